@@ -1,0 +1,35 @@
+# The two front-door commands: `make run` and `make test` install what is
+# missing, configure, build and then run the game or every test.
+PRESET ?= debug
+JOBS ?= $(shell nproc)
+RUN_ARGS ?=
+
+.PHONY: run test deps configure build asan bench format clean
+
+run: build
+	./build/$(PRESET)/src/rotwalker $(RUN_ARGS)
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+deps:
+	scripts/install-deps
+
+configure: deps
+	cmake --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+asan:
+	$(MAKE) test PRESET=asan
+
+bench:
+	$(MAKE) build PRESET=release
+	for b in build/release/bench/bench_*; do $$b; done
+
+format:
+	clang-format -i $$(git ls-files '*.h' '*.cpp')
+
+clean:
+	rm -rf build

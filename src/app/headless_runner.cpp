@@ -1,0 +1,48 @@
+#include "app/headless_runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <iomanip>
+#include <system_error>
+
+#include "platform/scene.h"
+
+namespace rw {
+namespace {
+
+constexpr double kDefaultSeconds = 10;
+
+std::int64_t FramesToRun(const Options& options) {
+  if (options.frames) return *options.frames;
+  double seconds = options.seconds.value_or(kDefaultSeconds);
+  return std::max<std::int64_t>(1, std::llround(seconds / options.frameTime));
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
+  std::filesystem::path dataDirectory =
+      options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
+  std::error_code error;
+  std::filesystem::create_directories(dataDirectory, error);
+  if (error) {
+    err << "rotwalker: cannot use the data directory " << dataDirectory << ": " << error.message()
+        << "\n";
+    return 1;
+  }
+
+  Scene scene(options.seed);
+  const std::int64_t frames = FramesToRun(options);
+  const auto started = std::chrono::steady_clock::now();
+  for (std::int64_t i = 0; i < frames; ++i) scene.Step(static_cast<float>(options.frameTime));
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+
+  out << std::fixed << "headless: " << scene.time().frameCount << " frames, "
+      << std::setprecision(3) << scene.time().time << " s of game time at "
+      << std::setprecision(6) << options.frameTime << " s per frame, seed " << options.seed
+      << ", " << scene.objectCount() << " objects, " << std::setprecision(3) << wall.count()
+      << " s wall\n";
+  return 0;
+}
+
+}  // namespace rw

@@ -1,0 +1,16 @@
+#include <iostream>
+
+#include "app/headless_runner.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  rw::ParsedCommandLine parsed = rw::ParseCommandLine(arguments);
+  if (!parsed.options) {
+    (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << "\n";
+    return parsed.exitCode;
+  }
+  if (parsed.options->headless) return rw::RunHeadless(*parsed.options, std::cout, std::cerr);
+  std::cerr << "rotwalker: this build has no window yet; run it with --headless.\n";
+  return 1;
+}

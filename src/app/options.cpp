@@ -1,0 +1,53 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+
+namespace rw {
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  Options options;
+  CLI::App app{"Rotwalker: a first-person zombie survival shooter.", "rotwalker"};
+  app.add_flag("--headless", options.headless,
+               "Run without a window or sound, at a fixed frame time, without sleeping");
+  auto* seconds = app.add_option("--seconds", options.seconds, "Game seconds to run headless")
+                      ->check(CLI::PositiveNumber);
+  auto* frames = app.add_option("--frames", options.frames, "Frames to run headless")
+                     ->check(CLI::PositiveNumber);
+  seconds->excludes(frames);
+  app.add_option("--seed", options.seed, "Seed of the random generator")->capture_default_str();
+  app.add_option("--frame-time", options.frameTime, "Seconds per headless frame")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--data-dir", options.dataDirectory,
+                 "Where the player's progress and settings are kept");
+
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  ParsedCommandLine result;
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    result.message = app.help();
+    return result;
+  } catch (const CLI::ParseError& error) {
+    result.exitCode = 2;
+    result.message = std::string("rotwalker: ") + error.what() + "\nRun 'rotwalker --help' for the flags.";
+    return result;
+  }
+  if ((options.seconds || options.frames) && !options.headless) {
+    result.exitCode = 2;
+    result.message = "rotwalker: --seconds and --frames apply to --headless runs only.";
+    return result;
+  }
+  result.options = options;
+  return result;
+}
+
+std::filesystem::path DefaultDataDirectory() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::filesystem::path(xdg) / "rotwalker";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "rotwalker";
+}
+
+}  // namespace rw

@@ -1,0 +1,237 @@
+#pragma once
+
+// The scene: a slot table of scene objects with their components, the frame loop that
+// calls them, and the services (systems) they reach through it.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/random.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object_id.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/scene_system.h"
+#include "platform/scene/transform.h"
+#include "platform/scheduling.h"
+
+namespace rw {
+
+class Scene final : private ObjectLiveness {
+ public:
+  explicit Scene(std::uint64_t seed = 1);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  /// A new, active object, under `parent` when given.
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  /// A new object whose components get no callbacks until `Awaken`; loaders fill in the
+  /// fields of a whole tree first. Children of a dormant object are dormant too.
+  SceneObject& CreateDormantObject(std::string name, Transform* parent = nullptr);
+  /// Runs OnCreate and OnEnable on the active objects of a dormant tree, parents first.
+  void Awaken(SceneObject& root);
+
+  /// Removes the object and its children at the end of the frame in which `delay`
+  /// seconds of game time have passed (0: this frame).
+  void Remove(SceneObject& object, float delay = 0);
+  /// The object's tree survives scene changes.
+  void KeepAcrossScenes(SceneObject& object);
+  /// Removes, at the end of this frame, every top-level object not kept across scenes.
+  void RemoveAllNotKept();
+
+  SceneObject* Resolve(ObjectId id) const;
+  /// The first active object with the tag in creation order, or null.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  /// Every active object with the tag, in creation order.
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  /// The object at a slash-separated path of names from a top-level object, or null.
+  SceneObject* Find(std::string_view path) const;
+  std::vector<SceneObject*> RootObjects() const;
+  std::size_t objectCount() const { return liveObjects_; }
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  template <class S, class... Args>
+  S& AddSystem(Args&&... args);
+  template <class S>
+  S* FindSystem() const;
+
+  /// Runs one frame of `realDeltaSeconds` real time.
+  void Step(float realDeltaSeconds);
+
+ private:
+  friend class SceneObject;
+  friend class EnabledSwitch;
+  friend class Transform;
+
+  struct Slot {
+    std::unique_ptr<SceneObject> object;
+    std::uint32_t generation = 1;
+  };
+  struct DelayedRemoval {
+    ObjectId id;
+    double dueTime;
+  };
+
+  bool IsAlive(ObjectId id) const override;
+  std::uint32_t ActivationEpoch(ObjectId id) const override;
+
+  SceneObject& NewObject(std::string name, Transform* parent, bool awake);
+  void Register(Component& component);
+  void Refresh(Component& component);
+  void RefreshTree(SceneObject& object);
+  void RefreshActivation(SceneObject& object);
+  void IndexTag(SceneObject& object);
+  void UnindexTag(SceneObject& object);
+  void RunTicks(std::vector<Component*>& list, void (Component::*tick)());
+  void RunFirstFrames();
+  void ProcessRemovals();
+  void CollectTree(SceneObject& root, std::vector<SceneObject*>& out) const;
+  void TakeDown(const std::vector<SceneObject*>& objects);
+  void Release(const std::vector<SceneObject*>& objects);
+
+  Time time_;
+  Random random_;
+  Scheduler scheduler_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::size_t liveObjects_ = 0;
+  std::uint64_t nextCreationOrder_ = 1;
+  std::map<std::string, std::vector<SceneObject*>, std::less<>> tags_;  // creation order
+  std::vector<Component*> frameTicks_, physicsTicks_, lateTicks_;
+  std::vector<Component*> firstFrames_;
+  std::vector<ObjectId> removals_;
+  std::vector<DelayedRemoval> delayedRemovals_;
+  double physicsAccumulator_ = 0;
+};
+
+// ---- templates ----
+
+template <class T>
+Ref<T>::Ref(T* target) {
+  if (!target) return;
+  if constexpr (std::is_same_v<T, SceneObject>) {
+    scene_ = &target->scene();
+    id_ = target->id();
+  } else if constexpr (std::is_same_v<T, Transform>) {
+    scene_ = &target->object().scene();
+    id_ = target->object().id();
+  } else {
+    scene_ = &target->scene();
+    id_ = target->object().id();
+  }
+  target_ = target;
+}
+
+template <class T>
+T* Ref<T>::get() const {
+  if (!scene_) return nullptr;
+  SceneObject* object = scene_->Resolve(id_);
+  if (!object) return nullptr;
+  if constexpr (std::is_same_v<T, SceneObject>) {
+    return object;
+  } else if constexpr (std::is_same_v<T, Transform>) {
+    return &object->transform;
+  } else {
+    return target_;
+  }
+}
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "components derive from rw::Component");
+  return static_cast<T&>(
+      Attach(std::make_unique<T>(std::forward<Args>(args)...), detail::TicksOf<T>()));
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+  for (const auto& component : components_) {
+    if (auto* match = dynamic_cast<T*>(component.get())) return match;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+  std::vector<T*> found;
+  for (const auto& component : components_) {
+    if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+  }
+  return found;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (SceneObject* child : transform.children()) {
+    if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> found;
+  if (!includeInactive && !activeInHierarchy_) return found;
+  found = GetComponents<T>();
+  for (SceneObject* child : transform.children()) {
+    auto more = child->GetComponentsInChildren<T>(includeInactive);
+    found.insert(found.end(), more.begin(), more.end());
+  }
+  return found;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+  for (const SceneObject* at = this; at; at = at->transform.parent_) {
+    if (T* found = at->GetComponent<T>()) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+
+template <class T>
+T* Component::GetComponentInChildren() const {
+  return object_->GetComponentInChildren<T>();
+}
+
+template <class T>
+void Component::StartRepeating(std::string_view name, void (T::*method)(), float firstDelay,
+                               float period) {
+  static_assert(std::is_base_of_v<Component, T>);
+  scene().scheduler().StartRepeating(object_->id(), this, name,
+                                     static_cast<Scheduler::Method>(method), firstDelay, period);
+}
+
+template <class S, class... Args>
+S& Scene::AddSystem(Args&&... args) {
+  auto system = std::make_unique<S>(std::forward<Args>(args)...);
+  S& added = *system;
+  systems_.push_back(std::move(system));
+  return added;
+}
+
+template <class S>
+S* Scene::FindSystem() const {
+  for (const auto& system : systems_) {
+    if (auto* match = dynamic_cast<S*>(system.get())) return match;
+  }
+  return nullptr;
+}
+
+}  // namespace rw
