@@ -211,6 +211,11 @@ T* Component::GetComponentInChildren() const {
 }
 
 template <class T>
+T* Component::GetComponentInParent() const {
+  return object_->GetComponentInParent<T>();
+}
+
+template <class T>
 void Component::StartRepeating(std::string_view name, void (T::*method)(), float firstDelay,
                                float period) {
   static_assert(std::is_base_of_v<Component, T>);

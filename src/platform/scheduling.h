@@ -154,6 +154,8 @@ class Scheduler {
   void RunDue();
   /// Frame step 9: routines waiting for the end of the frame.
   void RunEndOfFrame();
+  /// Frees the routines whose runner or owner is gone or was deactivated since they started.
+  void DropAbandoned();
 
  private:
   friend struct WaitSeconds;

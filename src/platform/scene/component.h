@@ -86,6 +86,8 @@ class Component {
   T* GetComponent() const;
   template <class T>
   T* GetComponentInChildren() const;
+  template <class T>
+  T* GetComponentInParent() const;
 
   /// Runs the routine's first step now, inside this call. The routine stops when this
   /// component's object is removed or deactivated.

@@ -304,6 +304,8 @@ void Scene::ProcessRemovals() {
     }
     TakeDown(ordered);
     Release(ordered);
+    // Frames of routines that can never resume again go now, not at their next wake.
+    scheduler_.DropAbandoned();
   }
 }
 

@@ -183,6 +183,14 @@ void Scheduler::RunDue() {
   }
 }
 
+void Scheduler::DropAbandoned() {
+  // By index: freeing a frame runs destructors that may start routines and grow the table.
+  for (std::uint32_t index = 0; index < slots_.size(); ++index) {
+    const Slot& slot = slots_[index];
+    if (slot.handle && !slot.running && !OwnersStand(slot)) Release(index);
+  }
+}
+
 void Scheduler::RunEndOfFrame() {
   endOfFrameRunning_.swap(endOfFrame_);
   for (RoutineHandle handle : endOfFrameRunning_) Resume(handle);
