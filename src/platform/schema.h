@@ -172,6 +172,8 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   Component& (*add)(SceneObject& object) = nullptr;
+  /// The component as the owner its fields' addresses expect.
+  void* (*owner)(Component& component) = nullptr;
   /// A default-constructed instance, never attached: lets the loader check a reference's
   /// target type before it creates anything.
   std::unique_ptr<const Component> prototype;
@@ -198,6 +200,7 @@ class ComponentRegistry {
       type->methods = std::move(schema.methods());
     }
     type->add = [](SceneObject& object) -> Component& { return object.AddComponent<T>(); };
+    type->owner = [](Component& component) -> void* { return &static_cast<T&>(component); };
     type->prototype = std::make_unique<T>();
     Insert(std::move(type));
   }
