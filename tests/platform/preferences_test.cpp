@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -297,6 +298,24 @@ TEST_F(PreferenceFileTest, AFileThatIsNotADatabaseIsMovedAside) {
   for (int i = 0; i < 200; ++i) bytes += "Money=75\n";
   WriteFile(file(), bytes);
   ExpectMovedAsideAndStartedEmpty(bytes);
+}
+
+TEST_F(PreferenceFileTest, ASecondDamagedFileDoesNotReplaceTheFirstCopy) {
+  fs::create_directories(dataDirectory());
+  log::LogCapture capture;
+  for (const char* bytes : {"first damaged file, long enough to be read as a header........",
+                            "second damaged file, long enough to be read as a header......."}) {
+    WriteFile(file(), bytes);
+    PreferenceStore::Open(dataDirectory());
+  }
+  std::vector<std::string> contents;
+  for (const fs::path& copy : DamagedCopies()) contents.push_back(ReadFile(copy));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(
+      (std::vector<std::string>{"first damaged file, long enough to be read as a header........",
+                                "second damaged file, long enough to be read as a header......."}),
+      contents);
+  EXPECT_EQ(2u, capture.lines().size()) << AllLines(capture);
 }
 
 TEST_F(PreferenceFileTest, ADatabaseWithAnOverwrittenHeaderIsMovedAside) {

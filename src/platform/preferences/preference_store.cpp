@@ -1,9 +1,11 @@
+#include "platform/preferences.h"
+
 #include <exception>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "platform/log.h"
-#include "platform/preferences.h"
 #include "platform/preferences/database_file.h"
 #include "platform/preferences/sqlite.h"
 
@@ -28,25 +30,28 @@ struct PreferenceStore::Connection {
     return select.valid() && upsert.valid() && remove.valid() && removeAll.valid();
   }
 
-  void ReportFailure(std::string_view action, int code) const {
-    log::Error("preference store " + description + ": " + std::string(action) +
+  /// `action` names what failed, followed by the key in quotes when there is one.
+  void ReportFailure(std::string_view action, std::optional<std::string_view> key, int code) const {
+    std::string what(action);
+    if (key) what += " \"" + std::string(*key) + "\"";
+    log::Error("preference store " + description + ": " + what +
                " failed: " + sqlite::ErrorMessage(database.get(), code));
   }
 
-  /// Runs a statement without results after `bind` has set its parameters.
-  template <class Binder>
-  void Run(sqlite::Statement& statement, std::string_view action, Binder&& bind) {
+  /// Runs a statement without results, with `key` bound to ?1 when there is one.
+  void Run(sqlite::Statement& statement, std::string_view action,
+           std::optional<std::string_view> key) {
     sqlite::Use use(statement);
-    bind(statement);
-    if (int code = statement.Step(); code != SQLITE_DONE) ReportFailure(action, code);
+    if (key) statement.Bind(1, *key);
+    if (int code = statement.Step(); code != SQLITE_DONE) ReportFailure(action, key, code);
   }
 
   template <class Value>
   void Write(std::string_view key, Value value) {
-    Run(upsert, "writing \"" + std::string(key) + "\"", [&](sqlite::Statement& statement) {
-      statement.Bind(1, key);
-      statement.Bind(2, value);
-    });
+    sqlite::Use use(upsert);
+    upsert.Bind(1, key);
+    upsert.Bind(2, value);
+    if (int code = upsert.Step(); code != SQLITE_DONE) ReportFailure("writing", key, code);
   }
 
   /// Calls `read(statement)` on the stored value of `key`; returns false when it is absent.
@@ -59,7 +64,7 @@ struct PreferenceStore::Connection {
       read(select);
       return true;
     }
-    if (code != SQLITE_DONE) ReportFailure("reading \"" + std::string(key) + "\"", code);
+    if (code != SQLITE_DONE) ReportFailure("reading", key, code);
     return false;
   }
 
@@ -182,12 +187,11 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-  connection_->Run(connection_->remove, "deleting \"" + std::string(key) + "\"",
-                   [&](sqlite::Statement& statement) { statement.Bind(1, key); });
+  connection_->Run(connection_->remove, "deleting", key);
 }
 
 void PreferenceStore::DeleteAll() {
-  connection_->Run(connection_->removeAll, "deleting every key", [](sqlite::Statement&) {});
+  connection_->Run(connection_->removeAll, "deleting every key", std::nullopt);
 }
 
 void PreferenceStore::WriteTogether(const std::function<void()>& writes) {
@@ -195,7 +199,7 @@ void PreferenceStore::WriteTogether(const std::function<void()>& writes) {
   if (connection.transactionDepth == 0) {
     const int code = sqlite::Execute(connection.database.get(), "BEGIN IMMEDIATE");
     // Without a transaction the writes still go through, one by one.
-    if (code != SQLITE_OK) connection.ReportFailure("starting a transaction", code);
+    if (code != SQLITE_OK) connection.ReportFailure("starting a transaction", std::nullopt, code);
     connection.transactionOpen = code == SQLITE_OK;
   }
   ++connection.transactionDepth;
@@ -210,7 +214,7 @@ void PreferenceStore::WriteTogether(const std::function<void()>& writes) {
       if (!failed) {
         const int code = sqlite::Execute(database, "COMMIT");
         if (code == SQLITE_OK) return;
-        connection.ReportFailure("saving a group of changes", code);
+        connection.ReportFailure("saving a group of changes", std::nullopt, code);
       }
       if (!sqlite3_get_autocommit(database)) sqlite::Execute(database, "ROLLBACK");
     }
