@@ -30,7 +30,7 @@ class PreferenceStore {
   /// A file that is not a database, has damaged pages or holds other tables is renamed to
   /// `preferences.db.damaged-<UTC time>` (with its journal files) and a new, empty store
   /// takes its place. When the directory or the file cannot be written, the store lives in
-  /// memory only for this run.
+  /// memory only for this run, starting from the values in the file when it can be read.
   static PreferenceStore Open(const std::filesystem::path& dataDirectory);
   /// A store that lives in memory and ends with the object; for tests.
   static PreferenceStore InMemory();
@@ -65,6 +65,10 @@ class PreferenceStore {
   struct Connection;
 
   PreferenceStore(std::unique_ptr<Connection> connection, std::filesystem::path file);
+  /// The store for a run whose file cannot be used: in memory, holding a copy of the file's
+  /// values when `fileIsSound` and they can be read. Logs which one it is and why.
+  static PreferenceStore InMemoryInstead(const std::filesystem::path& file,
+                                         const std::string& reason, bool fileIsSound);
 
   std::unique_ptr<Connection> connection_;
   std::filesystem::path file_;

@@ -204,7 +204,8 @@ TEST(PreferenceStoreTest, InMemoryStoresAreSeparateAndNotPersistent) {
 
 class PreferenceFileTest : public ::testing::Test {
  protected:
-  fs::path dataDirectory() const { return directory_.path() / "data" / "rotwalker"; }
+  // Spaces and URI characters in the path must not matter.
+  fs::path dataDirectory() const { return directory_.path() / "my data #1?%" / "rotwalker"; }
   fs::path file() const { return dataDirectory() / "preferences.db"; }
 
   std::vector<fs::path> DamagedCopies() const {
@@ -368,7 +369,7 @@ TEST_F(PreferenceFileTest, AnEmptyFileIsANewStore) {
 
 TEST_F(PreferenceFileTest, AnUnusableDataDirectoryGivesAStoreInMemoryWithAnError) {
   fs::create_directories(directory_.path());
-  WriteFile(directory_.path() / "data", "a file where the directory should be");
+  WriteFile(dataDirectory().parent_path(), "a file where the directory should be");
   log::LogCapture capture;
   PreferenceStore store = PreferenceStore::Open(dataDirectory());
   EXPECT_FALSE(store.persistent());
@@ -388,6 +389,58 @@ TEST_F(PreferenceFileTest, ADirectoryInPlaceOfTheFileGivesAStoreInMemoryAndIsLef
   EXPECT_TRUE(fs::exists(file() / "something"));
   ASSERT_EQ(1u, capture.lines().size()) << AllLines(capture);
   EXPECT_THAT(capture.lines()[0].text, HasSubstr("in memory"));
+}
+
+// Runs `check` in a child process without the right to write the data directory (root
+// ignores file permissions, so a root test drops to the unprivileged "nobody" user); the
+// child's exit code is the number of failed expectations.
+int FailuresWithoutWriteAccess(const fs::path& dataDirectory, int (*check)(const fs::path&)) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    _exit(check(dataDirectory));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+int CheckReadOnlyStore(const fs::path& dataDirectory) {
+  log::LogCapture capture;
+  PreferenceStore store = PreferenceStore::Open(dataDirectory);
+  int failures = 0;
+  failures += store.persistent();
+  failures += store.GetInt("Money") != 75;
+  failures += store.GetString("LastRewardTime") != "yesterday";
+  store.SetInt("Money", 10);
+  failures += store.GetInt("Money") != 10;
+  failures += capture.lines().size() != 1;
+  failures +=
+      capture.lines().empty() ||
+      capture.lines()[0].text.find("started from the values saved there") == std::string::npos ||
+      capture.lines()[0].text.find((dataDirectory / "preferences.db").string()) ==
+          std::string::npos;
+  return failures;
+}
+
+TEST_F(PreferenceFileTest, AStoreThatCanOnlyBeReadStartsFromItsValuesInMemory) {
+  {
+    PreferenceStore store = PreferenceStore::Open(dataDirectory());
+    store.SetInt("Money", 75);
+    store.SetString("LastRewardTime", "yesterday");
+  }
+  const std::string bytes = ReadFile(file());
+  fs::permissions(directory_.path(), fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(dataDirectory().parent_path(), fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(dataDirectory(), fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(file(), fs::perms::owner_read | fs::perms::others_read);
+
+  EXPECT_EQ(0, FailuresWithoutWriteAccess(dataDirectory(), CheckReadOnlyStore));
+
+  fs::permissions(dataDirectory(), fs::perms::owner_all);
+  EXPECT_EQ(bytes, ReadFile(file()));
+  EXPECT_EQ(75, PreferenceStore::Open(dataDirectory()).GetInt("Money"));
 }
 
 // The child rewrites the same keys as fast as it can and reports each finished round on a

@@ -1,5 +1,6 @@
 #include "platform/preferences/database_file.h"
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <system_error>
@@ -65,8 +66,9 @@ OpenedDatabase CreateSchema(sqlite3* database) {
   return {nullptr, OpenOutcome::kReady, {}};
 }
 
-/// A new database gets the table; an existing one must hold exactly that table.
-OpenedDatabase CheckOrCreateSchema(sqlite3* database) {
+/// A new database gets the table when `mayCreate`; an existing one must hold exactly that
+/// table.
+OpenedDatabase CheckOrCreateSchema(sqlite3* database, bool mayCreate) {
   sqlite::Statement objects(database, "SELECT type, name, sql FROM sqlite_schema");
   if (!objects.valid())
     return Failure(database, sqlite3_errcode(database), "reading its schema failed");
@@ -89,6 +91,7 @@ OpenedDatabase CheckOrCreateSchema(sqlite3* database) {
   const bool versionMatches = !version.empty() && version[0] == std::to_string(kSchemaVersion);
 
   if (descriptions.empty() && (version.empty() || version[0] == "0")) {
+    if (!mayCreate) return {nullptr, OpenOutcome::kUnusable, "it holds no saved values"};
     return CreateSchema(database);
   }
   if (descriptions.size() == 1 && expectedTable && versionMatches) {
@@ -102,14 +105,45 @@ OpenedDatabase CheckOrCreateSchema(sqlite3* database) {
                  ", version " + (version.empty() ? "?" : version[0]) + ")");
 }
 
-OpenedDatabase Open(const std::string& location, bool inMemory) {
+enum class Access { kWriteFile, kReadFile, kReadUnchangingFile, kMemory };
+
+int OpenFlags(Access access) {
+  switch (access) {
+    case Access::kReadFile:
+      return SQLITE_OPEN_READONLY;
+    case Access::kReadUnchangingFile:
+      return SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    case Access::kWriteFile:
+    case Access::kMemory:
+      break;
+  }
+  return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+}
+
+/// `file:` URI of a path, for opening with URI parameters.
+std::string FileUri(const fs::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  std::error_code error;
+  const fs::path absolute = fs::absolute(file, error);
+  for (unsigned char c : (error ? file : absolute).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return uri;
+}
+
+OpenedDatabase Open(const std::string& location, Access access) {
   sqlite3* raw = nullptr;
-  const int openCode =
-      sqlite3_open_v2(location.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const bool readOnly = access == Access::kReadFile || access == Access::kReadUnchangingFile;
+  const int openCode = sqlite3_open_v2(location.c_str(), &raw, OpenFlags(access), nullptr);
   sqlite::Database database(raw);
   if (openCode != SQLITE_OK) return Failure(database.get(), openCode, "opening failed");
   sqlite3_extended_result_codes(database.get(), 1);
-  if (sqlite3_db_readonly(database.get(), "main") == 1) {
+  if (!readOnly && sqlite3_db_readonly(database.get(), "main") == 1) {
     return {nullptr, OpenOutcome::kUnusable, "the file is read-only"};
   }
   sqlite3_busy_timeout(database.get(), kBusyTimeoutMilliseconds);
@@ -118,11 +152,11 @@ OpenedDatabase Open(const std::string& location, bool inMemory) {
   if (OpenedDatabase pages = CheckPages(database.get()); pages.outcome != OpenOutcome::kReady) {
     return pages;
   }
-  if (OpenedDatabase schema = CheckOrCreateSchema(database.get());
+  if (OpenedDatabase schema = CheckOrCreateSchema(database.get(), !readOnly);
       schema.outcome != OpenOutcome::kReady) {
     return schema;
   }
-  if (!inMemory) {
+  if (access == Access::kWriteFile) {
     std::vector<std::string> mode;
     if (int code = QueryTexts(database.get(), "PRAGMA journal_mode = WAL", mode);
         code != SQLITE_OK) {
@@ -152,11 +186,32 @@ std::string UtcTimestamp() {
 }  // namespace
 
 OpenedDatabase OpenDatabaseFile(const fs::path& file) {
-  return Open(file.string(), false);
+  return Open(file.string(), Access::kWriteFile);
 }
 
 OpenedDatabase OpenDatabaseInMemory() {
-  return Open(":memory:", true);
+  return Open(":memory:", Access::kMemory);
+}
+
+OpenedDatabase CopyIntoMemory(const fs::path& file) {
+  OpenedDatabase source = Open(file.string(), Access::kReadFile);
+  // A journal index that cannot be created (a read-only directory) stops a plain read; the
+  // file is then read as it lies, without the journal of a run that crashed.
+  if (source.outcome == OpenOutcome::kUnusable) {
+    source = Open(FileUri(file) + "?immutable=1", Access::kReadUnchangingFile);
+  }
+  if (source.outcome != OpenOutcome::kReady) return source;
+  OpenedDatabase copy = OpenDatabaseInMemory();
+  if (copy.outcome != OpenOutcome::kReady) return copy;
+  sqlite3* destination = copy.database.get();
+  sqlite3_backup* backup = sqlite3_backup_init(destination, "main", source.database.get(), "main");
+  if (backup == nullptr)
+    return Failure(destination, sqlite3_errcode(destination), "copying failed");
+  const int stepped = sqlite3_backup_step(backup, -1);
+  const int finished = sqlite3_backup_finish(backup);
+  if (stepped != SQLITE_DONE) return Failure(source.database.get(), stepped, "copying failed");
+  if (finished != SQLITE_OK) return Failure(destination, finished, "copying failed");
+  return copy;
 }
 
 MovedAside MoveAside(const fs::path& file) {

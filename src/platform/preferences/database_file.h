@@ -24,6 +24,9 @@ struct OpenedDatabase {
 OpenedDatabase OpenDatabaseFile(const std::filesystem::path& file);
 /// A new, empty database in memory with the same schema.
 OpenedDatabase OpenDatabaseInMemory();
+/// A database in memory holding a copy of the values in `file`, which is only read; for a
+/// store that can be read but not written.
+OpenedDatabase CopyIntoMemory(const std::filesystem::path& file);
 
 struct MovedAside {
   std::filesystem::path destination;  ///< where the file went; empty when it stayed

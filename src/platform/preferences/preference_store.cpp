@@ -83,11 +83,6 @@ namespace {
 
 constexpr std::string_view kInMemoryDescription = "in memory";
 
-void ReportInMemoryOnly(const fs::path& file, const std::string& reason) {
-  log::Error("cannot use the preference store " + file.string() + " (" + reason +
-             "); progress and settings are kept in memory and will be lost when the game ends");
-}
-
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::unique_ptr<Connection> connection, fs::path file)
@@ -107,36 +102,57 @@ PreferenceStore PreferenceStore::InMemory() {
       {});
 }
 
+PreferenceStore PreferenceStore::InMemoryInstead(const fs::path& file, const std::string& reason,
+                                                 bool fileIsSound) {
+  // A file that can still be read gives this run the player's progress, if not its saving.
+  if (fileIsSound) {
+    std::error_code error;
+    if (fs::is_regular_file(file, error)) {
+      OpenedDatabase copy = preferences::CopyIntoMemory(file);
+      if (copy.outcome == OpenOutcome::kReady) {
+        log::Error("cannot save to the preference store " + file.string() + " (" + reason +
+                   "); started from the values saved there, but changes are kept in memory "
+                   "and will be lost when the game ends");
+        return PreferenceStore(std::make_unique<Connection>(std::move(copy.database),
+                                                            std::string(kInMemoryDescription)),
+                               {});
+      }
+    }
+  }
+  log::Error("cannot use the preference store " + file.string() + " (" + reason +
+             "); progress and settings are kept in memory and will be lost when the game ends");
+  return InMemory();
+}
+
 PreferenceStore PreferenceStore::Open(const fs::path& dataDirectory) {
   const fs::path file = dataDirectory / kFileName;
   std::error_code error;
   fs::create_directories(dataDirectory, error);
   if (error) {
-    ReportInMemoryOnly(file, "the data directory " + dataDirectory.string() +
-                                 " cannot be created: " + error.message());
-    return InMemory();
+    return InMemoryInstead(
+        file,
+        "the data directory " + dataDirectory.string() + " cannot be created: " + error.message(),
+        false);
   }
 
   OpenedDatabase opened = preferences::OpenDatabaseFile(file);
   if (opened.outcome == OpenOutcome::kDamaged) {
     const preferences::MovedAside moved = preferences::MoveAside(file);
     if (!moved.error.empty()) {
-      ReportInMemoryOnly(file, "it is damaged, " + opened.reason +
-                                   ", and could not be moved aside: " + moved.error);
-      return InMemory();
+      return InMemoryInstead(
+          file,
+          "it is damaged, " + opened.reason + ", and could not be moved aside: " + moved.error,
+          false);
     }
     log::Error("the preference store " + file.string() + " is damaged (" + opened.reason +
                "); moved it to " + moved.destination.string() + " and started from an empty store");
     opened = preferences::OpenDatabaseFile(file);
   }
-  if (opened.outcome != OpenOutcome::kReady) {
-    ReportInMemoryOnly(file, opened.reason);
-    return InMemory();
-  }
+  if (opened.outcome != OpenOutcome::kReady) return InMemoryInstead(file, opened.reason, true);
   auto connection = std::make_unique<Connection>(std::move(opened.database), file.string());
   if (!connection->valid()) {
-    ReportInMemoryOnly(file, sqlite::ErrorMessage(connection->database.get(), SQLITE_ERROR));
-    return InMemory();
+    return InMemoryInstead(file, sqlite::ErrorMessage(connection->database.get(), SQLITE_ERROR),
+                           true);
   }
   return PreferenceStore(std::move(connection), file);
 }
