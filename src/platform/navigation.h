@@ -14,6 +14,10 @@
 
 namespace rw {
 
+template <class T>
+class Schema;
+class ComponentRegistry;
+
 /// Every navigation area. Area i is bit i of a mask; level geometry is area 0, mask 1.
 inline constexpr int kAllNavAreas = -1;
 inline constexpr int kWalkableNavArea = 0;
@@ -46,6 +50,8 @@ struct NavMeshSettings {
   int tileSize = 128;
   /// Square metres, >= 0; isolated walkable patches smaller than this are dropped.
   float minRegionArea = 2.0f;
+
+  static void Describe(Schema<NavMeshSettings>& s);
 };
 
 /// The text naming the first setting that is out of range, or empty when all are fine.
@@ -177,6 +183,8 @@ class NavMeshAgent : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  static void Describe(Schema<NavMeshAgent>& s);
+
  private:
   friend struct Navigation::State;
 
@@ -191,5 +199,8 @@ class NavMeshAgent : public Component {
   mutable float cachedRemaining_ = 0;
   mutable std::uint64_t cachedAt_ = 0;  // navigation state counter of the cache
 };
+
+/// Adds NavMeshAgent to the content registry.
+void RegisterNavigationComponents(ComponentRegistry& registry);
 
 }  // namespace rw

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/log.h"
+#include "platform/schema.h"
 #include "support/world.h"
 
 namespace rw {
@@ -388,6 +389,26 @@ TEST(NavMeshBuildTest, OneTileAndManyTilesCoverTheSameGround) {
   ASSERT_TRUE(agent.SetDestination({25, 0, 25}));
   world.Step();
   EXPECT_NEAR(agent.remainingDistance(), std::hypot(50.0f, 50.0f), 0.5f);
+}
+
+TEST(NavigationSchemaTest, AgentAndMeshSettingsAreAuthoredByName) {
+  ComponentRegistry registry;
+  RegisterNavigationComponents(registry);
+  const ComponentType* agent = registry.Find("NavMeshAgent");
+  ASSERT_NE(agent, nullptr);
+  std::vector<std::string> names;
+  for (const FieldInfo& field : agent->fields) names.push_back(field.name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"speed", "angularSpeed", "acceleration", "stoppingDistance",
+                                      "radius", "height", "updateRotation", "isStopped"}));
+  EXPECT_NE(agent->FindMethod("ResetPath"), nullptr);
+
+  const ValueType& settings = ValueTypeOf<NavMeshSettings>();
+  EXPECT_EQ(settings.kind, ValueKind::kRecord);
+  names.clear();
+  for (const FieldInfo& field : settings.fields) names.push_back(field.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"agentRadius", "agentHeight", "stepHeight", "maxSlope",
+                                             "voxelSize", "tileSize", "minRegionArea"}));
 }
 
 }  // namespace
