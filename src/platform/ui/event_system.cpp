@@ -13,6 +13,11 @@ namespace {
 
 constexpr int kMouseHoverPointer = MousePointerId(MouseButton::Left);
 
+// Fingers and the mouse as a whole hover; the extra mouse buttons only press.
+bool Hovers(int pointerId) {
+  return pointerId >= 0 || pointerId == kMouseHoverPointer;
+}
+
 bool IsMove(const InputEvent& event) {
   return event.kind == InputEvent::Kind::MouseMove || event.kind == InputEvent::Kind::TouchMove;
 }
@@ -183,7 +188,7 @@ void EventSystem::Press(int pointerId, Vector2 position) {
   pointer.down = true;
   SceneObject* top = FrontMost(position);
   PointerEvent event = EventFor(pointerId, pointer, delta);
-  Hover(pointer, top, event);
+  if (Hovers(pointerId)) Hover(pointer, top, event);
   pointer.swallowed = CloseOpenLists(top);
   pointer.pressed = pointer.swallowed ? nullptr : top;
   if (top && !pointer.swallowed) Execute(*top, PointerEventKind::Down, event);
@@ -202,7 +207,7 @@ void EventSystem::MoveTo(int pointerId, Vector2 position) {
   if (delta == Vector2{0, 0} && pointer.hovered) return;
   pointer.position = position;
   PointerEvent event = EventFor(pointerId, pointer, delta);
-  if (pointerId >= 0 || pointerId == kMouseHoverPointer) Hover(pointer, FrontMost(position), event);
+  if (Hovers(pointerId)) Hover(pointer, FrontMost(position), event);
   if (pointer.down && delta != Vector2{0, 0}) {
     if (SceneObject* pressed = pointer.pressed.get())
       Execute(*pressed, PointerEventKind::Drag, event);
