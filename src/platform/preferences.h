@@ -22,6 +22,7 @@
 
 namespace rw {
 
+/// Used from the main thread only, like the rest of the game.
 class PreferenceStore {
  public:
   static constexpr std::string_view kFileName = "preferences.db";
@@ -52,8 +53,8 @@ class PreferenceStore {
   void DeleteAll();
 
   /// Runs `writes` (calls on this store) as one transaction: after a crash or a kill either
-  /// all of them are on disk or none is. They become durable when this returns. A call made
-  /// while another one runs simply joins the outer transaction.
+  /// all of them are on disk or none is. They become durable when this returns; an exception
+  /// leaving `writes` undoes them. A call made while another one runs joins the outer one.
   void WriteTogether(const std::function<void()>& writes);
 
   /// False when the store lives in memory, by request or because the file could not be used.
