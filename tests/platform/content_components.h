@@ -18,6 +18,24 @@ struct EnumTraits<Mood> {
 
 namespace content_test {
 
+/// An asset whose library knows only "beep" and "boom".
+struct Sound {
+  std::string name;
+};
+
+}  // namespace content_test
+
+template <>
+struct AssetTraits<content_test::Sound> {
+  static constexpr std::string_view kKind = "sound";
+  static void Assign(content_test::Sound& value, std::string_view name) { value.name = name; }
+  static std::string Check(std::string_view name) {
+    return name == "beep" || name == "boom" ? "" : "no sound named \"" + std::string(name) + "\"";
+  }
+};
+
+namespace content_test {
+
 /// Every callback, as "<object> create" / "<object> enable", in the order they ran.
 inline std::vector<std::string>& Events() {
   static std::vector<std::string> events;
@@ -68,6 +86,7 @@ class Kinds : public Component {
   TemplateRef spawn;
   std::vector<TemplateRef> spawns;
   AssetName sound;
+  Sound clip;
   UiEvent onClick;
 
   static void Describe(Schema<Kinds>& s) {
@@ -94,6 +113,7 @@ class Kinds : public Component {
     s.Field("spawn", &Kinds::spawn);
     s.Field("spawns", &Kinds::spawns);
     s.Field("sound", &Kinds::sound);
+    s.Field("clip", &Kinds::clip);
     s.Field("onClick", &Kinds::onClick);
   }
 };

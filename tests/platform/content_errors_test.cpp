@@ -66,6 +66,7 @@ const std::string kMissingTemplate =
     Object(R"({"type": "Kinds", "fields": {"spawn": "props/absent"}})");
 const std::string kEscapingTemplate =
     Object(R"({"type": "Kinds", "fields": {"spawn": "../scenes/First"}})");
+const std::string kMissingAsset = Object(R"({"type": "Kinds", "fields": {"clip": "whistle"}})");
 const std::string kUnknownMethod = Object(
     R"({"type": "Kinds", "fields": {"onClick": {"target": "@Target", "component": "Menu", "method": "Fly"}}})");
 const std::string kWrongArgument = Object(
@@ -156,6 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
                  Kind::kInvalid,
                  {"\"B\"", "\"x\" is used twice"}},
+        BadScene{"missing asset",
+                 kMissingAsset.c_str(),
+                 Kind::kMissingFile,
+                 {"\"Holder/Thing\"", "field \"clip\"", "no sound named \"whistle\""}},
         BadScene{"UI event to a missing method",
                  kUnknownMethod.c_str(),
                  Kind::kInvalid,

@@ -49,7 +49,7 @@ TEST_F(ContentTest, EveryFieldKindReadsFromJson) {
       "target": "@Other", "anchor": "@Other", "probe": {"ref": "@Other", "index": 1},
       "targets": ["@Other", null, "@Thing"],
       "spawn": "props/crate", "spawns": ["props/crate", null],
-      "sound": "sounds/shot",
+      "sound": "sounds/shot", "clip": "boom",
       "onClick": {"target": "@Other", "component": "Menu", "method": "PlayGame", "args": ["Yard"]}
     }}]}
   ]})");
@@ -93,6 +93,7 @@ TEST_F(ContentTest, EveryFieldKindReadsFromJson) {
   EXPECT_EQ(k.spawns[0], k.spawn) << "a template is read once and shared";
   EXPECT_FALSE(k.spawns[1]);
   EXPECT_EQ(k.sound.name, "sounds/shot");
+  EXPECT_EQ(k.clip.name, "boom");
   k.onClick.Invoke();
   EXPECT_EQ(other.GetComponent<Menu>()->played, (std::vector<std::string>{"Yard"}));
 }

@@ -229,6 +229,10 @@ std::optional<ValueError> ValueReader::Read(const ValueType& type, const json& v
       }
       if (!value.is_string())
         return Expected("the name of a " + type.assetKind + " or null", value);
+      if (!target && type.checkAsset) {
+        std::string problem = type.checkAsset(value.get_ref<const std::string&>());
+        if (!problem.empty()) return ValueError{ContentError::Kind::kMissingFile, "", problem};
+      }
       if (target) type.assignAsset(target, value.get_ref<const std::string&>());
       return std::nullopt;
     case ValueKind::kUiEvent:
