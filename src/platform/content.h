@@ -44,9 +44,10 @@ std::filesystem::path DefaultContentDirectory();
 struct ContentError {
   enum class Kind {
     kRefusedName,  ///< a scene name or template path that would leave its folder
-    kMissingFile,
-    kMalformed,  ///< not JSON; the message has the line and column
-    kInvalid,    ///< JSON that does not describe valid content
+    kNoSuchScene,  ///< no file for the scene name
+    kMissingFile,  ///< a template or asset a file names
+    kMalformed,    ///< not JSON; the message has the line and column
+    kInvalid,      ///< JSON that does not describe valid content
   };
   Kind kind = Kind::kInvalid;
   /// One line naming the file, the object path and the field where they apply.

@@ -185,7 +185,7 @@ TEST(ContentFiles, SceneNamesStayInsideTheScenesFolder) {
   }
   auto missing = content.LoadScene(world.scene(), "Nowhere");
   ASSERT_TRUE(missing.has_value());
-  EXPECT_EQ(missing->kind, Kind::kMissingFile);
+  EXPECT_EQ(missing->kind, Kind::kNoSuchScene);
   EXPECT_EQ(missing->message, "scenes/Nowhere.json: file not found");
   EXPECT_EQ(world.scene().objectCount(), 0u);
 }

@@ -156,6 +156,10 @@ ContentResult<std::unique_ptr<PreparedScene>> ContentLibrary::PrepareScene(std::
   return impl_->Request([&] {
     const std::string label = "scenes/" + std::string(name) + ".json";
     const std::filesystem::path file = content::SceneFile(impl_->directory_, name);
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) {
+      Fail(ContentError::Kind::kNoSuchScene, label + ": file not found");
+    }
     return impl_->Prepare(content::ReadTextFile(file, label), label);
   });
 }
