@@ -195,6 +195,7 @@ class NavMeshAgent : public Component {
   Vector3 destination_{0, 0, 0};
   Vector3 writtenPosition_{0, 0, 0};  // where the crowd last put the object
   float slidSinceSearch_ = 0;         // metres the destination crept since its path search
+  bool retarget_ = false;             // the destination moved during a search
   bool reportedFull_ = false;         // the full crowd was logged once
   mutable float cachedRemaining_ = 0;
   mutable std::uint64_t cachedAt_ = 0;  // navigation state counter of the cache
