@@ -33,6 +33,10 @@ struct NavGeometry {
   /// A solid box: `center` and `rotation` in world space, `size` the full edge lengths in
   /// metres along its own axes.
   void AddBox(Vector3 center, Quaternion rotation, Vector3 size);
+  /// Triangles of a mesh given in its object's space (a mesh collider), placed in the world
+  /// by `localToWorld`.
+  void AddMesh(const std::vector<Vector3>& localVertices, const std::vector<int>& meshTriangles,
+               const Matrix4& localToWorld);
   /// Appends another soup, keeping its triangles' shape.
   void Append(const NavGeometry& other);
   std::size_t triangleCount() const { return triangles.size() / 3; }

@@ -1,7 +1,11 @@
 #include "platform/navigation.h"
 
+#include <DetourAssert.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/log.h"
 #include "platform/navigation/nav_mesh_data.h"
@@ -76,6 +80,16 @@ class NearestPolygon final : public dtPolyQuery {
   const float* center_;
 };
 
+/// The packaged crowd library checks its path buffer one place too strictly: a path that
+/// fills the buffer exactly is copied safely, yet would abort the game. Every other failed
+/// check still stops it.
+void OnDetourAssertFailed(const char* expression, const char* file, int line) {
+  if (std::strcmp(expression, "npath < m_maxPath") == 0) return;
+  log::Error(std::string("navigation library check failed: ") + expression + " (" + file + ":" +
+             std::to_string(line) + ")");
+  std::abort();
+}
+
 /// Sets the crowd's avoidance to a quality that keeps hundreds of agents cheap.
 void ConfigureAvoidance(dtCrowd& crowd) {
   dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
@@ -118,7 +132,9 @@ int Navigation::placedAgentCount() const {
                                         [](const NavMeshAgent* a) { return a->isOnNavMesh(); }));
 }
 
-Navigation::State::State(CrowdSettings settings) : crowdSettings(settings) {}
+Navigation::State::State(CrowdSettings settings) : crowdSettings(settings) {
+  dtAssertFailSetCustom(OnDetourAssertFailed);
+}
 
 Navigation::State::~State() {
   for (NavMeshAgent* agent : agents) {
@@ -294,8 +310,18 @@ bool Navigation::State::RequestPath(NavMeshAgent& agent, Vector3 target) {
 
 bool Navigation::State::SlidePathEnd(NavMeshAgent& agent) {
   dtCrowdAgent& crowdAgent = *crowd->getEditableAgent(agent.crowdIndex_);
-  if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_VALID || crowdAgent.partial) return false;
+  if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
   const float* destination = Floats(agent.destination_);
+  if (crowdAgent.corridor.getLastPoly() != crowdAgent.targetRef) {
+    // The path stops short, too long to hold or cut off from the goal; the crowd searches
+    // on from near its end, so only the goal moves.
+    dtPolyRef ref;
+    Vector3 nearest;
+    if (!FindNearest(agent.destination_, ref, nearest)) return false;
+    crowdAgent.targetRef = ref;
+    dtVcopy(crowdAgent.targetPos, destination);
+    return true;
+  }
   if (!crowdAgent.corridor.moveTargetPosition(destination, query.get(), &filter) ||
       dtVdistSqr(crowdAgent.corridor.getTarget(), destination) > 1e-8f) {
     return false;
