@@ -124,6 +124,9 @@ class Navigation final : public SceneSystem {
   /// Replaces the mesh. Agents are placed on the new one where they stand and keep
   /// heading for their destinations.
   void SetNavMesh(NavMesh mesh);
+  /// Builds a mesh from `geometry` and uses it. On failure the current mesh stays and the
+  /// returned text names what was wrong; empty on success.
+  std::string BuildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings);
   const NavMesh& navMesh() const;
 
   /// The nearest mesh point within `radius` metres of `point` on the areas in `areaMask`;

@@ -424,6 +424,17 @@ TEST(NavMeshBuildTest, SlopesSteeperThanTheLimitAreNotWalkable) {
   }
 }
 
+TEST(NavMeshBuildTest, FailedRebuildKeepsTheCurrentMesh) {
+  World world;
+  Navigation& navigation = world.scene().AddSystem<Navigation>(world.scene());
+  ASSERT_EQ(navigation.BuildNavMesh(Floor(), {}), "");
+  const int polygons = navigation.navMesh().polygonCount();
+  EXPECT_GT(polygons, 0);
+  EXPECT_NE(navigation.BuildNavMesh(Floor(), NavMeshSettings{.agentRadius = -1}), "");
+  EXPECT_EQ(navigation.navMesh().polygonCount(), polygons);
+  EXPECT_TRUE(navigation.SamplePosition({0, 0, 0}, 0.5f, kAllNavAreas).hit);
+}
+
 TEST(NavMeshBuildTest, BadSettingsAndGeometryAreNamed) {
   struct Case {
     NavMeshSettings settings;

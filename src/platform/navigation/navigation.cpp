@@ -116,6 +116,12 @@ const CrowdSettings& Navigation::crowdSettings() const {
 void Navigation::SetNavMesh(NavMesh mesh) {
   state_->SetNavMesh(std::move(mesh));
 }
+
+std::string Navigation::BuildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  NavMeshBuild build = NavMeshBuild::From(geometry, settings);
+  if (build.mesh) SetNavMesh(std::move(*build.mesh));
+  return build.error;
+}
 void Navigation::Animate() {
   Update(scene_.time().deltaTime);
 }
