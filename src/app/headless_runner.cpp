@@ -38,10 +38,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
 
   out << std::fixed << "headless: " << scene.time().frameCount << " frames, "
-      << std::setprecision(3) << scene.time().time << " s of game time at "
-      << std::setprecision(6) << options.frameTime << " s per frame, seed " << options.seed
-      << ", " << scene.objectCount() << " objects, " << std::setprecision(3) << wall.count()
-      << " s wall\n";
+      << std::setprecision(3) << scene.time().time << " s of game time at " << std::setprecision(6)
+      << options.frameTime << " s per frame, seed " << options.seed << ", " << scene.objectCount()
+      << " objects, " << std::setprecision(3) << wall.count() << " s wall\n";
   return 0;
 }
 

@@ -39,7 +39,7 @@ void NullBackend::DrawFrame(const Frame& frame, const QualityLevel& quality, int
   std::set<std::tuple<const Mesh*, const Texture*, bool>> batches;
   int triangles = 0;
   for (const MeshDraw& draw : frame.meshes) {
-    batches.insert({draw.mesh, draw.material->texture.get(), draw.material->color.a < 1});
+    batches.insert({draw.mesh.get(), draw.material->texture.get(), draw.material->color.a < 1});
     triangles += static_cast<int>(draw.range.indexCount / 3);
   }
   const int views = static_cast<int>(frame.views.size());
