@@ -103,7 +103,7 @@ void BuildDemoScene(Scene& scene) {
   sunLight.intensity = 0.9f;
 
   SceneObject& ground = scene.CreateObject("Ground");
-  ground.transform.localScale = {3, 1, 3};
+  ground.transform.localScale = {8, 1, 8};
   ground.AddComponent<MeshFilter>().mesh = PlaneMesh();
   ground.AddComponent<MeshRenderer>().materials = {MakeMaterial("Grass", {0.33f, 0.42f, 0.25f, 1})};
 

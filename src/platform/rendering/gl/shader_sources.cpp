@@ -164,8 +164,9 @@ void main() {
            texture(uSource, vUv + uTexel * vec2(0.5, 0.5)).rgb;
   c *= 0.25;
   float brightness = max(c.r, max(c.g, c.b));
-  float knee = max(brightness - uThreshold, 0.0) / max(brightness, 1e-4);
-  fragColor = vec4(c * knee, 1.0);
+  // Glow rises from nothing at the threshold to the full colour at white.
+  float glow = clamp((brightness - uThreshold) / max(1.0 - uThreshold, 1e-4), 0.0, 1.0);
+  fragColor = vec4(c * glow, 1.0);
 }
 )";
 
