@@ -9,10 +9,14 @@
 #include <thread>
 
 #include "app/demo_scene.h"
+#include "platform/input.h"
+#include "platform/input/sdl_input.h"
 #include "platform/rendering.h"
 #include "platform/rendering/gl_backend.h"
 #include "platform/rendering/window.h"
 #include "platform/scene.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_pass.h"
 
 namespace rw {
 namespace {
@@ -49,6 +53,27 @@ void SaveScreenshot(const std::filesystem::path& dataDirectory, const GameWindow
   }
 }
 
+// The window's events go to the SDL input backend, which the frame's Input drains.
+class InputForwarder final : public SdlEventSink {
+ public:
+  explicit InputForwarder(SdlInput& input) : input_(input) {}
+  void OnSdlEvent(const SDL_Event& event) override { input_.Handle(event); }
+
+ private:
+  SdlInput& input_;
+};
+
+// The UI toolkit's canvases, painted over the 3D view of every frame.
+class CanvasOverlay final : public ScreenOverlay {
+ public:
+  CanvasOverlay(const Scene& scene, UiPainter& painter) : scene_(scene), pass_(painter) {}
+  void Paint(UiPainter&, int, int) override { pass_.Paint(scene_); }
+
+ private:
+  const Scene& scene_;
+  UiPass pass_;
+};
+
 }  // namespace
 
 int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
@@ -84,6 +109,16 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
     return 1;
   }
   renderer->SetScreenSize(window->width(), window->height());
+
+  auto sdlInput = std::make_unique<SdlInput>(window->sdlWindow());
+  InputForwarder forwarder(*sdlInput);
+  window->AddEventSink(forwarder);
+  const Vector2 drawable = sdlInput->drawableSize();
+  Input::Install(scene, std::move(sdlInput), drawable);
+  EventSystem::Install(scene);
+  CanvasOverlay canvases(scene, renderer->painter());
+  renderer->AddOverlay(canvases);
+
   if (setup) {
     setup(scene, *window);
   } else {
@@ -111,6 +146,8 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
                                                      std::chrono::duration<double>(1.0 / target)));
     }
   }
+  renderer->RemoveOverlay(canvases);
+  window->RemoveEventSink(forwarder);
   return 0;
 }
 

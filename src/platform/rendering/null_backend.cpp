@@ -21,6 +21,7 @@ void NullBackend::DestroyTexture(TextureId texture) {
 }
 
 void NullBackend::BeginUi(int, int) {
+  if (uiDepth_++ > 0) return;
   uiQuads_.clear();
   stats_.uiQuads = 0;
 }
@@ -31,7 +32,9 @@ void NullBackend::Quad(Vector2 min, Vector2 max, Vector4 color, TextureId textur
   ++stats_.uiQuads;
 }
 
-void NullBackend::EndUi() {}
+void NullBackend::EndUi() {
+  if (uiDepth_ > 0) --uiDepth_;
+}
 
 void NullBackend::DrawFrame(const Frame& frame, const QualityLevel& quality, int, int) {
   // Counts batches the way the GL backend forms them: one instanced draw per mesh and

@@ -115,6 +115,10 @@ bool GameWindow::PumpEvents() {
   return !closeRequested_;
 }
 
+SDL_Window* GameWindow::sdlWindow() const {
+  return sdl_->window.get();
+}
+
 void GameWindow::SwapBuffers() {
   SDL_GL_SwapWindow(sdl_->window.get());
 }

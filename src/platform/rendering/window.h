@@ -7,6 +7,7 @@
 
 // SDL's event type, so event consumers can be declared without SDL's headers.
 union SDL_Event;
+struct SDL_Window;
 
 namespace rw {
 
@@ -50,6 +51,8 @@ class GameWindow {
   bool hasFocus() const { return focused_; }
   bool minimised() const { return minimised_; }
   bool closeRequested() const { return closeRequested_; }
+  /// For the SDL input backend (cursor lock, window size); valid while this lives.
+  SDL_Window* sdlWindow() const;
   /// True once per press of F12 since the last call.
   bool TakeScreenshotRequest();
 

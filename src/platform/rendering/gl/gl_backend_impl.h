@@ -103,6 +103,7 @@ class GlBackend final : public RenderBackend {
   TextureId uiBatchTexture_ = 0;
   Vector2 uiClipMin_{0, 0}, uiClipMax_{0, 0};
   Vector2 uiScreen_{1, 1};
+  int uiDepth_ = 0;  // BeginUi calls not yet closed; nested passes join the outer one
 
   DrawCounter draws_;
   RenderStats stats_;

@@ -34,6 +34,7 @@ void GlBackend::DestroyTexture(TextureId texture) {
 }
 
 void GlBackend::BeginUi(int screenWidth, int screenHeight) {
+  if (uiDepth_++ > 0) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth, screenHeight);
   glDisable(GL_DEPTH_TEST);
@@ -50,6 +51,7 @@ void GlBackend::BeginUi(int screenWidth, int screenHeight) {
 
 void GlBackend::Quad(Vector2 min, Vector2 max, Vector4 color, TextureId texture, Vector2 uvMin,
                      Vector2 uvMax, Vector2 clipMin, Vector2 clipMax) {
+  if (uiDepth_ == 0) return;  // outside a UI pass there is no target to paint into
   clipMin = glm::max(clipMin, Vector2{0, 0});
   clipMax = glm::min(clipMax, uiScreen_);
   if (clipMax.x <= clipMin.x || clipMax.y <= clipMin.y) return;
@@ -67,6 +69,7 @@ void GlBackend::Quad(Vector2 min, Vector2 max, Vector4 color, TextureId texture,
 }
 
 void GlBackend::EndUi() {
+  if (uiDepth_ == 0 || --uiDepth_ > 0) return;
   FlushUi();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
