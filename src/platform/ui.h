@@ -17,16 +17,20 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_event.h"
+#include "platform/ui/ui_handlers.h"
 #include "platform/ui/ui_pass.h"
 
 namespace rw {
 
+class ComponentRegistry;
 class Scene;
 
 /// A new active object with a RectTransform, under `parent` when given.
 RectTransform& CreateUiObject(Scene& scene, std::string name, RectTransform* parent = nullptr);
 /// A new top-level object with a RectTransform and a Canvas.
 Canvas& CreateCanvas(Scene& scene, std::string name);
+
+/// Registers RectTransform, Canvas, Image, Text, Button, Slider and Dropdown for content.
+void RegisterUiComponents(ComponentRegistry& registry);
 
 }  // namespace rw

@@ -53,9 +53,20 @@ void PaintRadial(UiPaint& paint, Rect area, Vector4 color, float fill, int origi
 
 }  // namespace
 
+namespace {
+float ClampFraction(float value) {
+  return std::isnan(value) ? 0.0f : std::fmin(1.0f, std::fmax(0.0f, value));
+}
+}  // namespace
+
 UnitFraction& UnitFraction::operator=(float value) {
-  value_ = std::isnan(value) ? 0.0f : std::fmin(1.0f, std::fmax(0.0f, value));
+  value_ = ClampFraction(value);
   return *this;
+}
+
+// Content may have written any float straight into the field.
+UnitFraction::operator float() const {
+  return ClampFraction(value_);
 }
 
 void Image::Paint(UiPaint& paint) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/schema.h"
 #include "platform/ui/graphic.h"
 
 namespace rw {
@@ -9,11 +10,16 @@ class UnitFraction {
  public:
   UnitFraction(float value = 1) { *this = value; }
   UnitFraction& operator=(float value);
-  operator float() const { return value_; }
+  operator float() const;
 
  private:
-  float value_ = 1;
+  float value_ = 1;  // the only member: content writes it as a plain float
 };
+
+template <>
+inline const ValueType& ValueTypeOf<UnitFraction>() {
+  return ValueTypeOf<float>();
+}
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -31,6 +37,8 @@ class Image : public Graphic {
   int fillOrigin = 0;
   /// Radial fills sweep clockwise from the origin.
   bool fillClockwise = true;
+
+  static void Describe(Schema<Image>& s);
 
   void Paint(UiPaint& paint) const override;
 };
