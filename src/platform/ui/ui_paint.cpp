@@ -87,13 +87,15 @@ void UiPaint::Fill(Rect area, Vector4 color, Rect clip) {
 
 void UiPaint::Text(std::string_view utf8, Rect area, float pixelSize, Vector4 color,
                    TextAnchor anchor, bool wrap) {
-  if (!font_ || pixelSize <= 0 || color.a <= 0) return;
+  if (pixelSize <= 0 || color.a <= 0) return;
+  const FontAtlas* font = font_ ? font_() : nullptr;
+  if (!font) return;
   const float scale = pixelSize / FontAtlas::kBakedPixelSize;
-  const std::vector<Line> lines = LayOut(*font_, DecodeUtf8(utf8), area.size().x / scale, wrap);
+  const std::vector<Line> lines = LayOut(*font, DecodeUtf8(utf8), area.size().x / scale, wrap);
 
   const int column = static_cast<int>(anchor) % 3;  // left, centre, right
   const int row = static_cast<int>(anchor) / 3;     // upper, middle, lower
-  const float lineHeight = font_->lineHeight() * scale;
+  const float lineHeight = font->lineHeight() * scale;
   const float blockHeight = lineHeight * float(lines.size());
   float top = row == 0   ? area.max.y
               : row == 1 ? area.center().y + blockHeight * 0.5f
@@ -105,13 +107,13 @@ void UiPaint::Text(std::string_view utf8, Rect area, float pixelSize, Vector4 co
                             : area.max.x - width;
     // Whole pixels keep the glyphs sharp.
     x = std::round(x);
-    const float baseline = std::round(top - font_->ascent() * scale - lineHeight * float(i));
+    const float baseline = std::round(top - font->ascent() * scale - lineHeight * float(i));
     for (char32_t c : lines[i].text) {
-      const FontAtlas::Glyph* glyph = font_->Find(c);
+      const FontAtlas::Glyph* glyph = font->Find(c);
       if (!glyph) continue;
       const Vector2 pen{x, baseline};
       if (glyph->max.x > glyph->min.x) {
-        painter_.Quad(pen + glyph->min * scale, pen + glyph->max * scale, color, font_->texture(),
+        painter_.Quad(pen + glyph->min * scale, pen + glyph->max * scale, color, font->texture(),
                       glyph->uvMin, glyph->uvMax, screen_.min, screen_.max);
       }
       x += glyph->advance * scale;

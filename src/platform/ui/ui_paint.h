@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "platform/math.h"
@@ -25,8 +26,9 @@ enum class TextAnchor {
 /// What a graphic draws with during one UI pass: screen-space quads and text.
 class UiPaint {
  public:
-  UiPaint(UiPainter& painter, FontAtlas* font, Vector2 screenSize)
-      : painter_(painter), font_(font), screen_{{0, 0}, screenSize} {}
+  /// `font` is asked for the glyph atlas the first time text is drawn; it may give null.
+  UiPaint(UiPainter& painter, std::function<FontAtlas*()> font, Vector2 screenSize)
+      : painter_(painter), font_(std::move(font)), screen_{{0, 0}, screenSize} {}
 
   /// A plain quad, pixels.
   void Fill(Rect area, Vector4 color) { Fill(area, color, screen_); }
@@ -38,7 +40,7 @@ class UiPaint {
 
  private:
   UiPainter& painter_;
-  FontAtlas* font_;
+  std::function<FontAtlas*()> font_;
   Rect screen_;
 };
 

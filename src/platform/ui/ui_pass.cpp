@@ -16,15 +16,20 @@ UiPass::UiPass(UiPainter& painter, std::string fontPath)
 
 UiPass::~UiPass() = default;
 
-void UiPass::Paint(const Scene& scene) {
+FontAtlas* UiPass::Font() {
   if (!fontTried_) {
     fontTried_ = true;
     font_ = FontAtlas::Load(fontPath_, painter_);
   }
+  return font_.get();
+}
+
+void UiPass::Paint(const Scene& scene) {
   const Vector2 screen = UiScreenSize(scene);
   painter_.BeginUi(static_cast<int>(std::lround(screen.x)),
                    static_cast<int>(std::lround(screen.y)));
-  UiPaint paint(painter_, font_.get(), screen);
+  UiPaint paint(
+      painter_, [this] { return Font(); }, screen);
   for (const Graphic* graphic : GraphicsInDrawOrder(scene)) graphic->Paint(paint);
   painter_.EndUi();
 }

@@ -11,7 +11,7 @@ class FontAtlas;
 class Scene;
 
 /// Draws every canvas of a scene through a painter, after the 3D view of a frame. It owns
-/// the glyph atlas, which it bakes on first use from the font file.
+/// the glyph atlas, which it bakes from the font file when text is first drawn.
 class UiPass {
  public:
   explicit UiPass(UiPainter& painter, std::string fontPath = ROTWALKER_FONT_PATH);
@@ -22,6 +22,8 @@ class UiPass {
   void Paint(const Scene& scene);
 
  private:
+  FontAtlas* Font();
+
   UiPainter& painter_;
   std::string fontPath_;
   std::unique_ptr<FontAtlas> font_;
