@@ -3,7 +3,7 @@
 // The UI toolkit: screen-overlay canvases of rectangles laid out by anchors, images, text
 // labels, buttons, sliders and dropdowns, and the event system that delivers pointer
 // events to them. Layout, raycasts and events work headless; drawing goes through a
-// UiPainter (UiPass).
+// UiPainter (UiPass, an overlay of the renderer).
 
 #include <string>
 

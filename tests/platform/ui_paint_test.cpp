@@ -26,10 +26,7 @@ class RecordingPainter final : public UiPainter {
     return alphaTexture;
   }
   void DestroyTexture(TextureId) override { ++destroyed; }
-  void BeginUi(int width, int height) override {
-    quads.clear();
-    screen = {width, height};
-  }
+  void BeginUi(int, int) override { quads.clear(); }
   void Quad(Vector2 min, Vector2 max, Vector4 color, TextureId texture, Vector2, Vector2, Vector2,
             Vector2) override {
     quads.push_back({min, max, color, texture});
@@ -44,10 +41,16 @@ class RecordingPainter final : public UiPainter {
   }
 
   std::vector<Drawn> quads;
-  glm::ivec2 screen{0, 0};
   TextureId last = 0, alphaTexture = 0;
   int destroyed = 0;
 };
+
+// One UI frame, as the renderer runs its overlays.
+void Draw(UiPass& pass, RecordingPainter& painter) {
+  painter.BeginUi(1920, 1080);
+  pass.Paint(painter, 1920, 1080);
+  painter.EndUi();
+}
 
 float Area(const std::vector<RecordingPainter::Drawn>& quads) {
   float area = 0;
@@ -68,9 +71,8 @@ TEST(UiPaint, DrawsInHierarchyOrderWithOpenListsLast) {
   ui.Element("Clear", {0, 0}, {10, 10}).color = {1, 1, 1, 0};
 
   RecordingPainter painter;
-  UiPass pass(painter);
-  pass.Paint(ui.scene());
-  EXPECT_EQ(painter.screen, glm::ivec2(1920, 1080));
+  UiPass pass(ui.scene());
+  Draw(pass, painter);
   std::vector<Vector4> colors;
   for (const auto& quad : painter.quads) {
     if (quad.texture == 0) colors.push_back(quad.color);
@@ -84,24 +86,24 @@ TEST(UiPaint, LinearFillsDrawTheFilledShareFromTheirOrigin) {
   bar.type = Image::Type::Filled;
   bar.fillAmount = 0.25f;
   RecordingPainter painter;
-  UiPass pass(painter);
+  UiPass pass(ui.scene());
 
-  pass.Paint(ui.scene());
+  Draw(pass, painter);
   ASSERT_EQ(painter.quads.size(), 1u);
   EXPECT_EQ(painter.quads[0].min, Vector2(100, 100));
   EXPECT_EQ(painter.quads[0].max, Vector2(150, 140));
 
   bar.fillOrigin = 1;
-  pass.Paint(ui.scene());
+  Draw(pass, painter);
   EXPECT_EQ(painter.quads[0].min, Vector2(250, 100));
 
   bar.fillMethod = FillMethod::Vertical;
   bar.fillOrigin = 0;
-  pass.Paint(ui.scene());
+  Draw(pass, painter);
   EXPECT_EQ(painter.quads[0].max, Vector2(300, 110));
 
   bar.fillAmount = 0;
-  pass.Paint(ui.scene());
+  Draw(pass, painter);
   EXPECT_TRUE(painter.quads.empty());
 }
 
@@ -112,19 +114,19 @@ TEST(UiPaint, RadialFillSweepsFromItsOriginInItsDirection) {
   ring.fillMethod = FillMethod::Radial360;
   ring.fillAmount = 0.5f;
   RecordingPainter painter;
-  UiPass pass(painter);
+  UiPass pass(ui.scene());
 
-  pass.Paint(ui.scene());  // clockwise from the bottom: the left half
+  Draw(pass, painter);  // clockwise from the bottom: the left half
   EXPECT_NEAR(Area(painter.quads), 256 * 128, 256 * 8);
   for (const auto& quad : painter.quads) EXPECT_LE(quad.max.x, 128.0f);
 
   ring.fillClockwise = false;  // anticlockwise: the right half
-  pass.Paint(ui.scene());
+  Draw(pass, painter);
   for (const auto& quad : painter.quads) EXPECT_GE(quad.min.x, 128.0f);
 
   ring.fillAmount = 0.25f;
   ring.fillOrigin = 2;  // from the top, anticlockwise: the upper left quarter
-  pass.Paint(ui.scene());
+  Draw(pass, painter);
   EXPECT_NEAR(Area(painter.quads), 128 * 128, 256 * 8);
   for (const auto& quad : painter.quads) {
     EXPECT_LE(quad.max.x, 128.0f);
@@ -140,8 +142,8 @@ TEST(UiPaint, TextDrawsOneGlyphPerVisibleCharacterAlignedInItsRectangle) {
   label.alignment = TextAnchor::MiddleCenter;
   RecordingPainter painter;
   {
-    UiPass pass(painter);
-    pass.Paint(ui.scene());
+    UiPass pass(ui.scene());
+    Draw(pass, painter);
     std::vector<RecordingPainter::Drawn> glyphs = painter.Glyphs();
     ASSERT_EQ(glyphs.size(), 6u);
     float left = glyphs.front().min.x, right = glyphs.back().max.x;
@@ -151,7 +153,7 @@ TEST(UiPaint, TextDrawsOneGlyphPerVisibleCharacterAlignedInItsRectangle) {
     label.text = "HOLD OFF THE HORDE";
     label.rectTransform()->sizeDelta = {200, 200};  // too narrow for one line
     label.alignment = TextAnchor::UpperLeft;
-    pass.Paint(ui.scene());
+    Draw(pass, painter);
     glyphs = painter.Glyphs();
     ASSERT_EQ(glyphs.size(), 15u);
     float lowest = glyphs.front().min.y, highest = glyphs.front().max.y;
@@ -172,12 +174,25 @@ TEST(UiPaint, MissingFontIsReportedOnceAndOnlyTextIsLeftOut) {
   ui.Element<Text>("Label", {0, 0}, {100, 100}).text = "hi";
   log::LogCapture capture;
   RecordingPainter painter;
-  UiPass pass(painter, "/nonexistent/font.ttf");
-  pass.Paint(ui.scene());
-  pass.Paint(ui.scene());
+  UiPass pass(ui.scene(), "/nonexistent/font.ttf");
+  Draw(pass, painter);
+  Draw(pass, painter);
   EXPECT_EQ(painter.quads.size(), 1u);
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_NE(capture.lines()[0].text.find("/nonexistent/font.ttf"), std::string::npos);
+}
+
+TEST(UiPaint, RunsAsAnOverlayOfTheHeadlessRenderer) {
+  UiWorld ui;
+  ui.Element("Crosshair", {955, 535}, {10, 10}).color = {1, 1, 1, 0.8f};
+  Renderer& renderer = RendererOf(ui.scene());
+  UiPass pass(ui.scene());
+  renderer.AddOverlay(pass);
+  ui.world.Step();
+  auto& backend = static_cast<NullBackend&>(renderer.backend());
+  ASSERT_EQ(backend.uiQuads().size(), 1u);
+  EXPECT_EQ(backend.uiQuads()[0].min, Vector2(955, 535));
+  renderer.RemoveOverlay(pass);
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 #include "platform/ui/ui_pass.h"
 
-#include <cmath>
-
 #include "platform/scene.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_paint.h"
@@ -11,27 +8,23 @@
 
 namespace rw {
 
-UiPass::UiPass(UiPainter& painter, std::string fontPath)
-    : painter_(painter), fontPath_(std::move(fontPath)) {}
+UiPass::UiPass(const Scene& scene, std::string fontPath)
+    : scene_(scene), fontPath_(std::move(fontPath)) {}
 
 UiPass::~UiPass() = default;
 
-FontAtlas* UiPass::Font() {
+FontAtlas* UiPass::Font(UiPainter& painter) {
   if (!fontTried_) {
     fontTried_ = true;
-    font_ = FontAtlas::Load(fontPath_, painter_);
+    font_ = FontAtlas::Load(fontPath_, painter);
   }
   return font_.get();
 }
 
-void UiPass::Paint(const Scene& scene) {
-  const Vector2 screen = UiScreenSize(scene);
-  painter_.BeginUi(static_cast<int>(std::lround(screen.x)),
-                   static_cast<int>(std::lround(screen.y)));
+void UiPass::Paint(UiPainter& painter, int screenWidth, int screenHeight) {
   UiPaint paint(
-      painter_, [this] { return Font(); }, screen);
-  for (const Graphic* graphic : GraphicsInDrawOrder(scene)) graphic->Paint(paint);
-  painter_.EndUi();
+      painter, [&] { return Font(painter); }, Vector2(float(screenWidth), float(screenHeight)));
+  for (const Graphic* graphic : GraphicsInDrawOrder(scene_)) graphic->Paint(paint);
 }
 
 }  // namespace rw

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/rendering/renderer.h"
 #include "platform/ui/ui_painter.h"
 
 namespace rw {
@@ -10,38 +11,27 @@ namespace rw {
 class FontAtlas;
 class Scene;
 
-/// Draws every canvas of a scene through a painter, after the 3D view of a frame. It owns
-/// the glyph atlas, which it bakes from the font file when text is first drawn.
-class UiPass {
+/// Draws every canvas of a scene as an overlay of the renderer's frame
+/// (`RendererOf(scene).AddOverlay(pass)`). It bakes the glyph atlas into the first
+/// painter it is given when text is first drawn, so it must go before that painter does.
+class UiPass final : public ScreenOverlay {
  public:
-  explicit UiPass(UiPainter& painter, std::string fontPath = ROTWALKER_FONT_PATH);
-  ~UiPass();
+  explicit UiPass(const Scene& scene, std::string fontPath = ROTWALKER_FONT_PATH);
+  ~UiPass() override;
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  void Paint(const Scene& scene);
+  /// Lays out against the UI's screen size (the scene's Input) and paints in pixels,
+  /// inside the renderer's BeginUi/EndUi.
+  void Paint(UiPainter& painter, int screenWidth, int screenHeight) override;
 
  private:
-  FontAtlas* Font();
+  FontAtlas* Font(UiPainter& painter);
 
-  UiPainter& painter_;
+  const Scene& scene_;
   std::string fontPath_;
   std::unique_ptr<FontAtlas> font_;
   bool fontTried_ = false;
-};
-
-/// A painter that draws nothing, for headless runs; textures get ids all the same.
-class NullUiPainter final : public UiPainter {
- public:
-  TextureId CreateTexture(int, int, std::span<const std::uint8_t>) override { return ++last_; }
-  TextureId CreateAlphaTexture(int, int, std::span<const std::uint8_t>) override { return ++last_; }
-  void DestroyTexture(TextureId) override {}
-  void BeginUi(int, int) override {}
-  void Quad(Vector2, Vector2, Vector4, TextureId, Vector2, Vector2, Vector2, Vector2) override {}
-  void EndUi() override {}
-
- private:
-  TextureId last_ = 0;
 };
 
 }  // namespace rw
