@@ -14,12 +14,13 @@ namespace rw {
 namespace {
 
 constexpr int kAtlasWidth = 1024;
-constexpr int kAtlasHeight = 512;
+constexpr int kAtlasHeight = 1024;
 
 struct CodeRange {
   int first, count;
 };
-constexpr CodeRange kRanges[] = {{32, 95}, {160, 96}};
+// ASCII, Latin-1, and the dashes, quotes, bullet and ellipsis of general punctuation.
+constexpr CodeRange kRanges[] = {{32, 95}, {160, 96}, {0x2010, 0x18}};
 
 }  // namespace
 
