@@ -17,8 +17,12 @@ class RecordingPainter final : public UiPainter {
     Vector2 min, max;
     Vector4 color;
     TextureId texture;
+    Vector2 uvMin, uvMax;
   };
-  TextureId CreateTexture(int, int, std::span<const std::uint8_t>) override { return ++last; }
+  TextureId CreateTexture(int, int, std::span<const std::uint8_t>) override {
+    ++created;
+    return ++last;
+  }
   TextureId CreateAlphaTexture(int width, int height,
                                std::span<const std::uint8_t> alpha) override {
     EXPECT_EQ(alpha.size(), std::size_t(width) * std::size_t(height));
@@ -27,9 +31,9 @@ class RecordingPainter final : public UiPainter {
   }
   void DestroyTexture(TextureId) override { ++destroyed; }
   void BeginUi(int, int) override { quads.clear(); }
-  void Quad(Vector2 min, Vector2 max, Vector4 color, TextureId texture, Vector2, Vector2, Vector2,
-            Vector2) override {
-    quads.push_back({min, max, color, texture});
+  void Quad(Vector2 min, Vector2 max, Vector4 color, TextureId texture, Vector2 uvMin,
+            Vector2 uvMax, Vector2, Vector2) override {
+    quads.push_back({min, max, color, texture, uvMin, uvMax});
   }
   void EndUi() override {}
 
@@ -42,7 +46,7 @@ class RecordingPainter final : public UiPainter {
 
   std::vector<Drawn> quads;
   TextureId last = 0, alphaTexture = 0;
-  int destroyed = 0;
+  int created = 0, destroyed = 0;
 };
 
 // One UI frame, as the renderer runs its overlays.
@@ -180,6 +184,42 @@ TEST(UiPaint, MissingFontIsReportedOnceAndOnlyTextIsLeftOut) {
   EXPECT_EQ(painter.quads.size(), 1u);
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_NE(capture.lines()[0].text.find("/nonexistent/font.ttf"), std::string::npos);
+}
+
+TEST(UiPaint, SpritesUploadOnceSampleTheFilledPartAndGoWhenDropped) {
+  UiWorld ui;
+  Image& reward = ui.Element("Reward", {100, 100}, {200, 100});
+  auto sprite = std::make_shared<Texture>();
+  sprite->width = 2;
+  sprite->height = 1;
+  sprite->rgba.assign(8, 255);
+  reward.sprite = sprite;
+  reward.type = Image::Type::Filled;
+  reward.fillAmount = 0.5f;
+  RecordingPainter painter;
+  UiPass pass(ui.scene());
+
+  Draw(pass, painter);
+  Draw(pass, painter);
+  EXPECT_EQ(painter.created, 1);
+  ASSERT_EQ(painter.quads.size(), 1u);
+  EXPECT_NE(painter.quads[0].texture, 0u);
+  EXPECT_EQ(painter.quads[0].uvMin, Vector2(0, 0));
+  EXPECT_EQ(painter.quads[0].uvMax, Vector2(0.5f, 1));
+
+  reward.sprite.reset();
+  sprite.reset();
+  Draw(pass, painter);
+  EXPECT_EQ(painter.destroyed, 1);
+  EXPECT_EQ(painter.quads[0].texture, 0u);
+
+  auto broken = std::make_shared<Texture>();
+  broken->width = 4;  // no pixels
+  broken->height = 4;
+  reward.sprite = broken;
+  Draw(pass, painter);
+  EXPECT_EQ(painter.created, 1);
+  EXPECT_EQ(painter.quads[0].texture, 0u);
 }
 
 TEST(UiPaint, RunsAsAnOverlayOfTheHeadlessRenderer) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/rendering/material.h"
 #include "platform/schema.h"
 #include "platform/ui/graphic.h"
 
@@ -23,11 +26,14 @@ inline const ValueType& ValueTypeOf<UnitFraction>() {
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-/// A coloured rectangle, optionally drawn only in part ("filled") for bars and rings.
+/// A coloured rectangle or a picture, optionally drawn only in part ("filled") for bars
+/// and rings.
 class Image : public Graphic {
  public:
   enum class Type { Simple, Filled };
 
+  /// Stretched over the rectangle and tinted by the colour; none draws the plain colour.
+  std::shared_ptr<const Texture> sprite;
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   /// The share drawn when filled, clamped to [0, 1].

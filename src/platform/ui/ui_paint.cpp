@@ -80,15 +80,23 @@ std::vector<Line> LayOut(const FontAtlas& font, const std::u32string& text, floa
 
 }  // namespace
 
-void UiPaint::Fill(Rect area, Vector4 color, Rect clip) {
-  if (color.a <= 0 || area.size().x <= 0 || area.size().y <= 0) return;
-  painter_.Quad(area.min, area.max, color, 0, {0, 0}, {1, 1}, clip.min, clip.max);
+void UiPaint::Fill(Rect area, Vector4 color) {
+  FillImagePart(area, area, color, nullptr);
+}
+
+void UiPaint::FillImagePart(Rect area, Rect part, Vector4 color,
+                            const std::shared_ptr<const Texture>& image) {
+  if (color.a <= 0 || part.size().x <= 0 || part.size().y <= 0) return;
+  const UiPainter::TextureId texture = image ? resources_.TextureOf(image) : 0;
+  const Vector2 uvMin = (part.min - area.min) / area.size();
+  const Vector2 uvMax = (part.max - area.min) / area.size();
+  painter_.Quad(part.min, part.max, color, texture, uvMin, uvMax, screen_.min, screen_.max);
 }
 
 void UiPaint::Text(std::string_view utf8, Rect area, float pixelSize, Vector4 color,
                    TextAnchor anchor, bool wrap) {
   if (pixelSize <= 0 || color.a <= 0) return;
-  const FontAtlas* font = font_ ? font_() : nullptr;
+  const FontAtlas* font = resources_.Font();
   if (!font) return;
   const float scale = pixelSize / FontAtlas::kBakedPixelSize;
   const std::vector<Line> lines = LayOut(*font, DecodeUtf8(utf8), area.size().x / scale, wrap);

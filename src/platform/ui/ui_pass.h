@@ -1,9 +1,11 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/rendering/renderer.h"
+#include "platform/ui/ui_paint.h"
 #include "platform/ui/ui_painter.h"
 
 namespace rw {
@@ -12,9 +14,9 @@ class FontAtlas;
 class Scene;
 
 /// Draws every canvas of a scene as an overlay of the renderer's frame
-/// (`RendererOf(scene).AddOverlay(pass)`). It bakes the glyph atlas into the first
-/// painter it is given when text is first drawn, so it must go before that painter does.
-class UiPass final : public ScreenOverlay {
+/// (`RendererOf(scene).AddOverlay(pass)`). The glyph atlas and the images' textures live
+/// in the painter it draws with, so a pass keeps to one painter and goes before it does.
+class UiPass final : public ScreenOverlay, private UiPaintResources {
  public:
   explicit UiPass(const Scene& scene, std::string fontPath = ROTWALKER_FONT_PATH);
   ~UiPass() override;
@@ -26,12 +28,22 @@ class UiPass final : public ScreenOverlay {
   void Paint(UiPainter& painter, int screenWidth, int screenHeight) override;
 
  private:
-  FontAtlas* Font(UiPainter& painter);
+  struct Uploaded {
+    std::weak_ptr<const Texture> image;
+    UiPainter::TextureId texture = 0;
+  };
+
+  FontAtlas* Font() override;
+  UiPainter::TextureId TextureOf(const std::shared_ptr<const Texture>& image) override;
+  /// Lets go of the textures of images nobody holds any more.
+  void ReleaseUnused();
 
   const Scene& scene_;
   std::string fontPath_;
+  UiPainter* painter_ = nullptr;
   std::unique_ptr<FontAtlas> font_;
   bool fontTried_ = false;
+  std::map<const Texture*, Uploaded> textures_;
 };
 
 }  // namespace rw
