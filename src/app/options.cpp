@@ -21,6 +21,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       ->capture_default_str();
   app.add_option("--data-dir", options.dataDirectory,
                  "Where the player's progress and settings are kept");
+  app.add_flag("--list-scenes", options.listScenes,
+               "Print the scenes of the build list with their build indices");
+  app.add_option("--scene", options.scene, "Scene to load at start, by name (see --list-scenes)");
 
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   ParsedCommandLine result;
@@ -31,7 +34,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return result;
   } catch (const CLI::ParseError& error) {
     result.exitCode = 2;
-    result.message = std::string("rotwalker: ") + error.what() + "\nRun 'rotwalker --help' for the flags.";
+    result.message =
+        std::string("rotwalker: ") + error.what() + "\nRun 'rotwalker --help' for the flags.";
     return result;
   }
   if ((options.seconds || options.frames) && !options.headless) {

@@ -47,9 +47,13 @@ Audio::~Audio() {
   for (const auto& shot : state_->oneShots) state_->backend->Stop(shot.voice);
 }
 
-bool Audio::hasDevice() const { return state_->backend->isDevice(); }
+bool Audio::hasDevice() const {
+  return state_->backend->isDevice();
+}
 
-std::size_t Audio::voiceCount() const { return state_->backend->voiceCount(); }
+std::size_t Audio::voiceCount() const {
+  return state_->backend->voiceCount();
+}
 
 void Audio::Track(AudioSource& source) {
   if (source.tracked_) return;
@@ -57,7 +61,9 @@ void Audio::Track(AudioSource& source) {
   state_->tracked.push_back({Ref<AudioSource>(source), 0, 0});
 }
 
-void Audio::SetListener(AudioListener& listener) { state_->listener = Ref<AudioListener>(listener); }
+void Audio::SetListener(AudioListener& listener) {
+  state_->listener = Ref<AudioListener>(listener);
+}
 
 namespace {
 
@@ -73,8 +79,8 @@ ListenerPose PoseOf(const AudioListener* listener) {
 
 VoiceMix MixFor(const AudioSource& source, float volumeScale, const ListenerPose& listener,
                 float masterVolume) {
-  const Vector3 offset = glm::inverse(listener.rotation) *
-                         (source.transform().position() - listener.position);
+  const Vector3 offset =
+      glm::inverse(listener.rotation) * (source.transform().position() - listener.position);
   const float distance = glm::length(offset);
   const float blend = Clamp01(source.spatialBlend);
   VoiceMix mix;
@@ -89,8 +95,8 @@ VoiceMix MixFor(const AudioSource& source, float volumeScale, const ListenerPose
 }  // namespace
 
 void Audio::StartOneShot(AudioSource& source, const AudioSource::OneShot& shot) {
-  const VoiceMix mix = MixFor(source, shot.volumeScale, PoseOf(state_->listener.get()),
-                              masterVolume);
+  const VoiceMix mix =
+      MixFor(source, shot.volumeScale, PoseOf(state_->listener.get()), masterVolume);
   VoiceId voice = state_->backend->Start(shot.clip, 0.0f, mix);
   if (!voice) return;
   state_->oneShots.push_back(

@@ -1,0 +1,25 @@
+#include "platform/animation.h"
+
+namespace rw {
+
+void Animation::RegisterProperty(std::string name, AnimatedPropertySetter setter) {
+  properties_[std::move(name)] = std::move(setter);
+}
+
+const AnimatedPropertySetter* Animation::FindProperty(std::string_view name) const {
+  auto found = properties_.find(name);
+  return found == properties_.end() ? nullptr : &found->second;
+}
+
+void Animation::Animate() {
+  std::erase_if(animators_, [](const Ref<Animator>& animator) { return !animator; });
+  // Index loop: an animator's root-motion callback may enable another animator.
+  for (std::size_t i = 0; i < animators_.size(); ++i) {
+    Animator* animator = animators_[i].get();
+    if (animator && animator->isActiveAndEnabled()) {
+      animator->Advance(animator->scene().time().deltaTime);
+    }
+  }
+}
+
+}  // namespace rw
