@@ -5,6 +5,7 @@
 // conditions; an `Animator` component runs one on its object, posing child transforms,
 // active flags and UI values, and reporting root motion to its object's components.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "platform/schema.h"
 
 namespace rw {
 
@@ -50,6 +52,32 @@ enum class HumanBone {
   RightUpperLeg,
   RightLowerLeg,
   RightFoot,
+};
+
+template <>
+struct EnumTraits<HumanBone> {
+  static constexpr EnumName<HumanBone> kNames[] = {
+      {"Hips", HumanBone::Hips},
+      {"Spine", HumanBone::Spine},
+      {"Chest", HumanBone::Chest},
+      {"UpperChest", HumanBone::UpperChest},
+      {"Neck", HumanBone::Neck},
+      {"Head", HumanBone::Head},
+      {"LeftShoulder", HumanBone::LeftShoulder},
+      {"LeftUpperArm", HumanBone::LeftUpperArm},
+      {"LeftLowerArm", HumanBone::LeftLowerArm},
+      {"LeftHand", HumanBone::LeftHand},
+      {"RightShoulder", HumanBone::RightShoulder},
+      {"RightUpperArm", HumanBone::RightUpperArm},
+      {"RightLowerArm", HumanBone::RightLowerArm},
+      {"RightHand", HumanBone::RightHand},
+      {"LeftUpperLeg", HumanBone::LeftUpperLeg},
+      {"LeftLowerLeg", HumanBone::LeftLowerLeg},
+      {"LeftFoot", HumanBone::LeftFoot},
+      {"RightUpperLeg", HumanBone::RightUpperLeg},
+      {"RightLowerLeg", HumanBone::RightLowerLeg},
+      {"RightFoot", HumanBone::RightFoot},
+  };
 };
 
 std::string_view HumanBoneName(HumanBone bone);
@@ -168,6 +196,46 @@ void ValidateAnimatorController(const AnimatorController& controller, std::strin
 /// Reads a controller from its JSON text and validates it. `source` names it in errors.
 AnimatorController ParseAnimatorController(std::string_view json, std::string_view source);
 
+using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
+
+/// Controllers by name from a folder of JSON files (`<folder>/<name>.json`), each read
+/// once and shared by every animator that runs it.
+class AnimatorControllerLibrary {
+ public:
+  explicit AnimatorControllerLibrary(std::filesystem::path folder);
+  /// Throws AnimationContentError when the name is not a plain file name, the file is
+  /// missing, or the controller is broken.
+  AnimatorControllerPtr Get(std::string_view name);
+
+ private:
+  std::filesystem::path folder_;
+  std::map<std::string, AnimatorControllerPtr, std::less<>> controllers_;
+};
+
+/// The game's controllers from content/animators/.
+namespace AnimatorControllers {
+AnimatorControllerLibrary& Library();
+AnimatorControllerPtr Get(std::string_view name);
+}  // namespace AnimatorControllers
+
+/// Templates name their animator's controller ("zombie" for content/animators/zombie.json);
+/// "" means none.
+template <>
+struct AssetTraits<AnimatorControllerPtr> {
+  static constexpr std::string_view kKind = "animator controller";
+  static void Assign(AnimatorControllerPtr& value, std::string_view name) {
+    value = name.empty() ? nullptr : AnimatorControllers::Get(name);
+  }
+};
+
+/// Where a body keeps a bone that is not named after it.
+struct BonePath {
+  HumanBone bone = HumanBone::Hips;
+  /// Slash-separated names from the animator's object.
+  std::string path;
+  static void Describe(Schema<BonePath>& s);
+};
+
 // ---- the component ----
 
 /// Sets a custom animated value on `target` (a colour, a fill amount); it finds the
@@ -178,13 +246,13 @@ using AnimatedPropertySetter = std::function<void(SceneObject& target, const Vec
 /// controller does not have, or with another type, does nothing.
 class Animator : public Component {
  public:
-  std::shared_ptr<const AnimatorController> controller;
+  AnimatorControllerPtr controller;
   /// Playback rate of the whole state machine, >= 0.
   float speed = 1.0f;
   /// Report root motion to the object's components (OnRootMotion) after each update.
   bool applyRootMotion = false;
-  /// Bone paths from this object, for bodies whose bones are not named after them.
-  std::map<HumanBone, std::string> boneMap;
+  /// Bones not named after themselves.
+  std::vector<BonePath> boneMap;
 
   void SetBool(std::string_view name, bool value);
   bool GetBool(std::string_view name) const;
@@ -220,6 +288,8 @@ class Animator : public Component {
   Transform* GetBoneTransform(HumanBone bone) const;
 
   void OnEnable() override;
+
+  static void Describe(Schema<Animator>& s);
 
  private:
   struct Parameter {
@@ -279,5 +349,8 @@ class Animation : public SceneSystem {
   std::map<std::string, AnimatedPropertySetter, std::less<>> properties_;
   std::vector<Ref<Animator>> animators_;
 };
+
+/// Adds Animator to the content registry.
+void RegisterAnimationComponents(ComponentRegistry& registry);
 
 }  // namespace rw
