@@ -90,7 +90,7 @@ enum class AnimatedProperty {
   Position,  ///< local position, metres (x, y, z)
   Rotation,  ///< local rotation, Euler degrees (x, y, z), blended as rotations
   Scale,     ///< local scale (x, y, z)
-  Active,    ///< object active flag: x >= 0.5 is active; never blended
+  Active,    ///< object active flag: x >= 0.5 is active; held from key to key, never blended
   Custom,    ///< a value another module sets through a registered setter (`customName`)
 };
 
@@ -102,8 +102,8 @@ struct AnimationKey {
   Vector4 value{0, 0, 0, 0};
 };
 
-/// Values of one property of one object over the clip, linear between keys and held
-/// beyond the first and last.
+/// Values of one property of one object over the clip: linear between keys (flags step),
+/// held beyond the first and last.
 struct AnimationTrack {
   /// Slash-separated names from the animator's object down; empty for the object itself.
   std::string path;
