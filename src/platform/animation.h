@@ -335,7 +335,8 @@ class Animator : public Component {
   bool registered_ = false;
 };
 
-/// Updates every enabled animator once per frame, after the frame's routines.
+/// Updates every enabled animator once per frame, after the frame's routines. Add it before
+/// creating objects: animators join it when they are enabled.
 class Animation : public SceneSystem {
  public:
   /// Lets clips drive `name` ("Image.color") through `setter`.
