@@ -138,6 +138,7 @@ class AudioSource : public Component {
   void Advance() const;
   float EffectivePitch() const;
 
+  // Playback runs on game time and is brought up to date whenever it is looked at.
   mutable bool playing_ = false;
   mutable float position_ = 0;  // seconds into the clip
   mutable double advancedTo_ = 0;
