@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <iomanip>
-#include <system_error>
 
+#include "platform/preferences.h"
 #include "platform/scene.h"
 
 namespace rw {
@@ -20,16 +20,11 @@ std::int64_t FramesToRun(const Options& options) {
 
 }  // namespace
 
-int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& /*err*/) {
   std::filesystem::path dataDirectory =
       options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
-  std::error_code error;
-  std::filesystem::create_directories(dataDirectory, error);
-  if (error) {
-    err << "rotwalker: cannot use the data directory " << dataDirectory << ": " << error.message()
-        << "\n";
-    return 1;
-  }
+  // A store that cannot be opened says why on the log and keeps the run going in memory.
+  PreferenceStore preferences = PreferenceStore::Open(dataDirectory);
 
   Scene scene(options.seed);
   const std::int64_t frames = FramesToRun(options);
@@ -38,10 +33,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
 
   out << std::fixed << "headless: " << scene.time().frameCount << " frames, "
-      << std::setprecision(3) << scene.time().time << " s of game time at "
-      << std::setprecision(6) << options.frameTime << " s per frame, seed " << options.seed
-      << ", " << scene.objectCount() << " objects, " << std::setprecision(3) << wall.count()
-      << " s wall\n";
+      << std::setprecision(3) << scene.time().time << " s of game time at " << std::setprecision(6)
+      << options.frameTime << " s per frame, seed " << options.seed << ", " << scene.objectCount()
+      << " objects, " << std::setprecision(3) << wall.count() << " s wall\n"
+      << "preferences: "
+      << (preferences.persistent() ? preferences.file().string() : std::string("in memory only"))
+      << "\n";
   return 0;
 }
 
