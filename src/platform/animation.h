@@ -238,9 +238,14 @@ struct BonePath {
 
 // ---- the component ----
 
-/// Sets a custom animated value on `target` (a colour, a fill amount); it finds the
-/// component it needs on the object and does nothing when there is none.
-using AnimatedPropertySetter = std::function<void(SceneObject& target, const Vector4& value)>;
+/// A value of another module's component that clips can drive: a colour, a fill amount.
+struct AnimatedPropertyAccess {
+  /// Sets the value on the component of `target`; does nothing when it has none.
+  std::function<void(SceneObject& target, const Vector4& value)> set;
+  /// The value now, or nothing when `target` has no such component. May be left empty:
+  /// the value then stays where the last clip that drove it left it.
+  std::function<std::optional<Vector4>(const SceneObject& target)> get;
+};
 
 /// Runs a controller on its object. Parameters are addressed by name; using a name the
 /// controller does not have, or with another type, does nothing.
@@ -311,7 +316,7 @@ class Animator : public Component {
     /// The value before animation took over (rotations as quaternion x, y, z, w); states
     /// without a track for the property return it there.
     std::optional<Vector4> rest;
-    const AnimatedPropertySetter* setter = nullptr;
+    const AnimatedPropertyAccess* access = nullptr;
   };
 
   /// Takes up the controller if it changed: parameters to their defaults, default state.
@@ -339,15 +344,19 @@ class Animator : public Component {
 /// creating objects: animators join it when they are enabled.
 class Animation : public SceneSystem {
  public:
-  /// Lets clips drive `name` ("Image.color") through `setter`.
-  void RegisterProperty(std::string name, AnimatedPropertySetter setter);
-  const AnimatedPropertySetter* FindProperty(std::string_view name) const;
+  /// Knows the UI toolkit's properties: "Graphic.color" (also as "Image.color" and
+  /// "Text.color", [r, g, b, a]), "Image.fillAmount", "RectTransform.anchoredPosition" and
+  /// "RectTransform.sizeDelta" ([x, y]).
+  Animation();
+  /// Lets clips drive `name` ("Image.color"); replaces an earlier registration.
+  void RegisterProperty(std::string name, AnimatedPropertyAccess access);
+  const AnimatedPropertyAccess* FindProperty(std::string_view name) const;
 
   void Animate() override;
 
  private:
   friend class Animator;
-  std::map<std::string, AnimatedPropertySetter, std::less<>> properties_;
+  std::map<std::string, AnimatedPropertyAccess, std::less<>> properties_;
   std::vector<Ref<Animator>> animators_;
 };
 

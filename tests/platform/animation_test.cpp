@@ -6,6 +6,7 @@
 
 #include "platform/animation.h"
 #include "platform/log.h"
+#include "platform/ui/image.h"
 #include "support/world.h"
 
 namespace rw {
@@ -229,9 +230,11 @@ TEST(AnimatorPose, KeysInterpolateAndFlagsAndCustomValuesAreSet) {
   World world(0.1f);
   Animation& animation = world.scene().AddSystem<Animation>();
   std::vector<float> fills;
-  animation.RegisterProperty("Image.fillAmount", [&](SceneObject& target, const Vector4& value) {
+  AnimatedPropertyAccess fill;
+  fill.set = [&](SceneObject& target, const Vector4& value) {
     if (target.name == "Bar") fills.push_back(value.x);
-  });
+  };
+  animation.RegisterProperty("Bar.fill", fill);
   auto& animator = world.CreateWith<Animator>("HUD");
   SceneObject& panel = world.Create("Panel", &animator.object());
   world.Create("Bar", &panel);
@@ -239,7 +242,7 @@ TEST(AnimatorPose, KeysInterpolateAndFlagsAndCustomValuesAreSet) {
   animator.controller = Controller(R"({
     "states": [{"name": "GameOver", "clip": {"length": 1, "loop": false, "tracks": [
       {"path": "Panel", "property": "active", "keys": [[0, false], [0.5, true]]},
-      {"path": "Panel/Bar", "property": "Image.fillAmount", "keys": [[0, 0], [1, 1]]},
+      {"path": "Panel/Bar", "property": "Bar.fill", "keys": [[0, 0], [1, 1]]},
       {"path": "Panel/Bar", "property": "scale", "keys": [[0, [1, 1, 1]], [1, [3, 1, 1]]]}]}}]
   })");
   world.Step(3);
@@ -251,6 +254,34 @@ TEST(AnimatorPose, KeysInterpolateAndFlagsAndCustomValuesAreSet) {
   world.Step(10);  // a clip that does not loop holds its last key
   EXPECT_NEAR(fills.back(), 1.0f, 1e-6f);
   EXPECT_NEAR(panel.transform.Find("Bar")->localScale.x, 3.0f, 1e-5f);
+}
+
+TEST(AnimatorPose, UiColoursCrossFadeAndReturnToTheirRestValue) {
+  World world(0.05f);
+  world.scene().AddSystem<Animation>();
+  auto& animator = world.CreateWith<Animator>("Canvas");
+  auto& flash = world.Create("Flash", &animator.object()).AddComponent<Image>();
+  flash.color = {1, 1, 1, 0};
+  animator.controller = Controller(R"({
+    "parameters": [{"name": "TakeDamage", "type": "trigger"}],
+    "states": [
+      {"name": "Idle"},
+      {"name": "Hurt", "clip": {"length": 0.5, "loop": false, "tracks": [
+        {"path": "Flash", "property": "Image.color", "keys": [[0, [1, 0, 0, 0.6]]]}]},
+       "transitions": [{"to": "Idle", "exitTime": 1, "duration": 0.2}]}],
+    "anyState": [{"to": "Hurt", "conditions": [{"parameter": "TakeDamage", "mode": "if"}],
+                  "duration": 0.2}]
+  })");
+  world.Step();
+  animator.SetTrigger("TakeDamage");
+  world.Step(3);  // 0.1 s into the 0.2 s fade
+  EXPECT_NEAR(flash.color.g, 0.5f, 1e-4f);
+  EXPECT_NEAR(flash.color.a, 0.3f, 1e-4f);
+  world.Step(2);
+  EXPECT_NEAR(flash.color.a, 0.6f, 1e-4f);
+  world.Step(20);
+  EXPECT_TRUE(animator.IsInState("Idle"));
+  EXPECT_EQ(flash.color, Vector4(1, 1, 1, 0));
 }
 
 TEST(AnimatorPose, AMissingTrackTargetIsReportedOnce) {

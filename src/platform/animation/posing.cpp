@@ -64,7 +64,7 @@ Vector4 Current(const Transform& target, AnimatedProperty property) {
   return Vector4(0);
 }
 
-void Apply(Transform& target, AnimatedProperty property, const AnimatedPropertySetter* setter,
+void Apply(Transform& target, AnimatedProperty property, const AnimatedPropertyAccess* access,
            const Vector4& value) {
   switch (property) {
     case AnimatedProperty::Position:
@@ -82,7 +82,7 @@ void Apply(Transform& target, AnimatedProperty property, const AnimatedPropertyS
       }
       break;
     case AnimatedProperty::Custom:
-      if (setter) (*setter)(target.object(), value);
+      if (access && access->set) access->set(target.object(), value);
       break;
   }
 }
@@ -109,9 +109,11 @@ void Animator::Pose() {
         binding.rest = Current(*target, binding.property);
       }
     }
-    if (binding.property == AnimatedProperty::Custom && !binding.setter) {
+    if (binding.property == AnimatedProperty::Custom && !binding.access) {
       if (Animation* animation = scene().FindSystem<Animation>()) {
-        binding.setter = animation->FindProperty(binding.customName);
+        binding.access = animation->FindProperty(binding.customName);
+        if (binding.access && binding.access->get)
+          binding.rest = binding.access->get(target->object());
       }
     }
     auto valueIn = [&](const Playing& playing) -> std::optional<Vector4> {
@@ -135,7 +137,7 @@ void Animator::Pose() {
                     : glm::mix(*value, *next, weight);
       }
     }
-    if (value) Apply(*target, binding.property, binding.setter, *value);
+    if (value) Apply(*target, binding.property, binding.access, *value);
   }
 }
 
