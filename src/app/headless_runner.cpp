@@ -27,6 +27,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& /*err*/
   PreferenceStore preferences = PreferenceStore::Open(dataDirectory);
 
   Scene scene(options.seed);
+  scene.AddSystem<ScenePreferences>(preferences);
   const std::int64_t frames = FramesToRun(options);
   const auto started = std::chrono::steady_clock::now();
   for (std::int64_t i = 0; i < frames; ++i) scene.Step(static_cast<float>(options.frameTime));
