@@ -114,7 +114,8 @@ struct JointState {
   Joint* joint = nullptr;
   std::size_t index = 0;
   BodyState* a = nullptr;
-  BodyState* b = nullptr;  // null: tied to the world
+  BodyState* b = nullptr;          // null: tied to the world
+  Rigidbody* connected = nullptr;  // the connected body when the constraint was made
   std::unique_ptr<btTypedConstraint> constraint;
   btTransform frameA, frameB;  // in each body's Bullet frame
 };
@@ -186,7 +187,9 @@ struct PhysicsWorld::Impl {
   void TryConnect(physics_detail::JointState& joint);
   void MoveJointFrames(physics_detail::BodyState& body, const btVector3& oldCenterOfMass);
   void Disconnect(physics_detail::JointState& joint);
-  void ReconnectJointsOf(const Rigidbody& body);
+  /// Makes the constraints of joints whose bodies are both in the world, and remakes
+  /// those whose connected body changed.
+  void SyncJoints();
 
   // Triggers (triggers.cpp).
   void UpdateTriggers();

@@ -193,7 +193,6 @@ void PhysicsWorld::Attach(Rigidbody& rigidbody) {
     impl_->Bind(*state);
   }
   impl_->RebuildBody(body);
-  impl_->ReconnectJointsOf(rigidbody);
 }
 
 void PhysicsWorld::Detach(Rigidbody& rigidbody) {
@@ -218,7 +217,6 @@ void PhysicsWorld::Detach(Rigidbody& rigidbody) {
     impl_->Bind(*state);
   }
   EraseIndexed(impl_->bodies, *body);
-  impl_->ReconnectJointsOf(rigidbody);
 }
 
 void PhysicsWorld::SyncTransforms() {
