@@ -138,6 +138,15 @@ class PairFilter final : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+/// Bullet skips a pair when neither object is awake. Triggers riding on a body sleep as
+/// far as Bullet knows, so that it never re-sorts their bounds each step; they still need
+/// their pairs tested to notice static shapes.
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
 }  // namespace rw::physics_detail
 
 namespace rw {
@@ -146,7 +155,7 @@ struct PhysicsWorld::Impl {
   Impl();
 
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  physics_detail::Dispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
