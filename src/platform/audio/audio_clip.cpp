@@ -1,0 +1,88 @@
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/audio.h"
+#include "platform/audio/sound_recipe.h"
+
+namespace rw {
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
+    : name_(std::move(name)), sampleRate_(std::max(sampleRate, 1)), samples_(std::move(samples)) {}
+
+float AudioClip::length() const {
+  return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_);
+}
+
+AudioClipPtr SynthesiseClip(std::string_view name, std::string_view recipeJson,
+                            std::string_view source) {
+  const audio_detail::SoundRecipe recipe = audio_detail::ParseSoundRecipe(recipeJson, source);
+  return std::make_shared<const AudioClip>(std::string(name), recipe.sampleRate,
+                                           audio_detail::Synthesise(recipe));
+}
+
+namespace {
+
+/// Recipe names are plain file stems, so a name from content can never leave the folder.
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  });
+}
+
+}  // namespace
+
+AudioClipLibrary::AudioClipLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+bool AudioClipLibrary::Has(std::string_view name) const {
+  std::error_code ignored;
+  return IsPlainName(name) &&
+         std::filesystem::is_regular_file(folder_ / (std::string(name) + ".json"), ignored);
+}
+
+AudioClipPtr AudioClipLibrary::Get(std::string_view name) {
+  if (auto found = clips_.find(name); found != clips_.end()) return found->second;
+  if (!IsPlainName(name)) {
+    throw AudioContentError("sound \"" + std::string(name) +
+                            "\": a sound name uses only letters, digits, '_' and '-'");
+  }
+  const std::filesystem::path file = folder_ / (std::string(name) + ".json");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    throw AudioContentError(file.string() + ": no such sound recipe for \"" + std::string(name) +
+                            "\"");
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  AudioClipPtr clip = SynthesiseClip(name, text.str(), file.string());
+  clips_.emplace(std::string(name), clip);
+  return clip;
+}
+
+std::vector<std::string> AudioClipLibrary::Names() const {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ignored)) {
+    if (entry.path().extension() == ".json" && IsPlainName(entry.path().stem().string())) {
+      names.push_back(entry.path().stem().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+namespace AudioClips {
+
+AudioClipLibrary& Library() {
+  static AudioClipLibrary library(std::filesystem::path(ROTWALKER_CONTENT_DIR) / "sounds");
+  return library;
+}
+
+AudioClipPtr Get(std::string_view name) {
+  return Library().Get(name);
+}
+
+}  // namespace AudioClips
+
+}  // namespace rw

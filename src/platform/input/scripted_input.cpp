@@ -1,0 +1,148 @@
+#include "platform/input/scripted_input.h"
+
+#include <algorithm>
+
+#include "platform/scene.h"
+
+namespace rw {
+namespace {
+
+MouseButton ButtonOfPointer(int pointerId) {
+  return static_cast<MouseButton>(std::clamp(-1 - pointerId, 0, kMouseButtonCount - 1));
+}
+
+}  // namespace
+
+ScriptedInput& ScriptedInput::Install(Scene& scene, Vector2 screenSize) {
+  auto backend = std::make_unique<ScriptedInput>();
+  ScriptedInput& scripted = *backend;
+  Input::Install(scene, std::move(backend), screenSize);
+  return scripted;
+}
+
+void ScriptedInput::Queue(InputEvent event, double at) {
+  events_.push_back({at, nextOrder_++, event});
+}
+
+void ScriptedInput::Drain(double realTime, std::vector<InputEvent>& out) {
+  // A drag due now turns into timed events first, so it interleaves with the rest by time.
+  for (auto it = drags_.begin(); it != drags_.end();) {
+    if (realTime < it->start) {
+      ++it;
+      continue;
+    }
+    const double end = it->start + it->duration;
+    const float progress =
+        it->duration > 0 ? static_cast<float>(std::min(1.0, (realTime - it->start) / it->duration))
+                         : 1.0f;
+    Vector2 at = it->from + (it->to - it->from) * progress;
+    Move(it->pointerId, at, {0, 0}, realTime);
+    if (realTime >= end) {
+      Release(it->pointerId, it->to, realTime);
+      it = drags_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::stable_sort(events_.begin(), events_.end(), [](const Timed& a, const Timed& b) {
+    return a.at != b.at ? a.at < b.at : a.order < b.order;
+  });
+  auto due = std::find_if(events_.begin(), events_.end(),
+                          [&](const Timed& timed) { return timed.at > realTime; });
+  for (auto it = events_.begin(); it != due; ++it) out.push_back(it->event);
+  events_.erase(events_.begin(), due);
+}
+
+void ScriptedInput::ApplyCursor(CursorLockMode lockMode, bool visible) {
+  lockMode_ = lockMode;
+  cursorVisible_ = visible;
+}
+
+void ScriptedInput::KeyDown(Key key, double at) {
+  Queue({.kind = InputEvent::Kind::KeyDown, .key = key}, at);
+}
+
+void ScriptedInput::KeyUp(Key key, double at) {
+  Queue({.kind = InputEvent::Kind::KeyUp, .key = key}, at);
+}
+
+void ScriptedInput::KeyPress(Key key, double at, double holdSeconds) {
+  KeyDown(key, at);
+  KeyUp(key, at + std::max(0.0, holdSeconds));
+}
+
+void ScriptedInput::MouseMoveTo(Vector2 position, double at) {
+  Move(MousePointerId(MouseButton::Left), position, {0, 0}, at);
+}
+
+void ScriptedInput::MouseMotion(Vector2 delta, double at) {
+  // The position of a relative move is the last one queued, which is what a locked
+  // cursor keeps reporting.
+  Queue({.kind = InputEvent::Kind::MouseMove, .position = mousePosition_, .motion = delta}, at);
+}
+
+void ScriptedInput::MouseDown(MouseButton button, Vector2 position, double at) {
+  Press(MousePointerId(button), position, at);
+}
+
+void ScriptedInput::MouseUp(MouseButton button, Vector2 position, double at) {
+  Release(MousePointerId(button), position, at);
+}
+
+void ScriptedInput::TouchDown(int fingerId, Vector2 position, double at) {
+  Press(std::max(0, fingerId), position, at);
+}
+
+void ScriptedInput::TouchMove(int fingerId, Vector2 position, double at) {
+  Move(std::max(0, fingerId), position, {0, 0}, at);
+}
+
+void ScriptedInput::TouchUp(int fingerId, Vector2 position, double at) {
+  Release(std::max(0, fingerId), position, at);
+}
+
+void ScriptedInput::Tap(int pointerId, Vector2 position, double at, double holdSeconds) {
+  Press(pointerId, position, at);
+  Release(pointerId, position, at + std::max(0.0, holdSeconds));
+}
+
+void ScriptedInput::Drag(int pointerId, Vector2 from, Vector2 to, double at,
+                         double durationSeconds) {
+  Press(pointerId, from, at);
+  drags_.push_back({pointerId, from, to, at, std::max(0.0, durationSeconds)});
+}
+
+void ScriptedInput::Press(int pointerId, Vector2 position, double at) {
+  if (pointerId >= 0) {
+    Queue({.kind = InputEvent::Kind::TouchDown, .fingerId = pointerId, .position = position}, at);
+    return;
+  }
+  Move(pointerId, position, {0, 0}, at);
+  Queue({.kind = InputEvent::Kind::MouseButtonDown,
+         .button = ButtonOfPointer(pointerId),
+         .position = position},
+        at);
+}
+
+void ScriptedInput::Move(int pointerId, Vector2 position, Vector2 motion, double at) {
+  if (pointerId >= 0) {
+    Queue({.kind = InputEvent::Kind::TouchMove, .fingerId = pointerId, .position = position}, at);
+    return;
+  }
+  if (motion == Vector2{0, 0}) motion = position - mousePosition_;
+  mousePosition_ = position;
+  Queue({.kind = InputEvent::Kind::MouseMove, .position = position, .motion = motion}, at);
+}
+
+void ScriptedInput::Release(int pointerId, Vector2 position, double at) {
+  if (pointerId >= 0) {
+    Queue({.kind = InputEvent::Kind::TouchUp, .fingerId = pointerId, .position = position}, at);
+    return;
+  }
+  Queue({.kind = InputEvent::Kind::MouseButtonUp,
+         .button = ButtonOfPointer(pointerId),
+         .position = position},
+        at);
+}
+
+}  // namespace rw

@@ -1,0 +1,78 @@
+#pragma once
+
+// An input backend driven by a timeline instead of a device: tests and autoplay queue
+// key presses, taps, drags and mouse moves at points of real (unscaled) scene time.
+
+#include <vector>
+
+#include "platform/input.h"
+
+namespace rw {
+
+class Scene;
+
+/// Times are unscaled seconds since the scene started; an event is handed over at the
+/// first frame whose poll happens at or after its time, so the default time 0 means "next
+/// frame". Events of equal time keep the order they were queued in.
+class ScriptedInput final : public InputBackend {
+ public:
+  /// Adds an Input driven by a new scripted backend to the scene; returns the backend.
+  static ScriptedInput& Install(Scene& scene, Vector2 screenSize = Input::kDefaultScreenSize);
+
+  void Drain(double realTime, std::vector<InputEvent>& out) override;
+  void ApplyCursor(CursorLockMode lockMode, bool visible) override;
+
+  void Queue(InputEvent event, double at = 0);
+
+  void KeyDown(Key key, double at = 0);
+  void KeyUp(Key key, double at = 0);
+  /// Down at `at`, up `holdSeconds` later (>= 0; 0 releases within the same frame).
+  void KeyPress(Key key, double at = 0, double holdSeconds = 0);
+
+  void MouseMoveTo(Vector2 position, double at = 0);
+  /// A relative move, as a locked cursor reports it; the position does not change.
+  void MouseMotion(Vector2 delta, double at = 0);
+  void MouseDown(MouseButton button, Vector2 position, double at = 0);
+  void MouseUp(MouseButton button, Vector2 position, double at = 0);
+
+  void TouchDown(int fingerId, Vector2 position, double at = 0);
+  void TouchMove(int fingerId, Vector2 position, double at = 0);
+  void TouchUp(int fingerId, Vector2 position, double at = 0);
+
+  /// Presses and releases at one point: a touch for ids >= 0, a mouse button for ids
+  /// below 0 (-1 left, -2 right, -3 middle).
+  void Tap(int pointerId, Vector2 position, double at = 0, double holdSeconds = 0);
+  /// Presses at `from`, moves in a straight line to `to` over `durationSeconds` (one move
+  /// per frame), and releases there.
+  void Drag(int pointerId, Vector2 from, Vector2 to, double at, double durationSeconds);
+
+  /// Nothing queued is still to come.
+  bool finished() const { return events_.empty() && drags_.empty(); }
+  CursorLockMode appliedLockMode() const { return lockMode_; }
+  bool appliedCursorVisible() const { return cursorVisible_; }
+
+ private:
+  struct Timed {
+    double at;
+    long order;
+    InputEvent event;
+  };
+  struct DragMotion {
+    int pointerId;
+    Vector2 from, to;
+    double start, duration;
+  };
+
+  void Press(int pointerId, Vector2 position, double at);
+  void Move(int pointerId, Vector2 position, Vector2 motion, double at);
+  void Release(int pointerId, Vector2 position, double at);
+
+  std::vector<Timed> events_;
+  std::vector<DragMotion> drags_;
+  long nextOrder_ = 0;
+  Vector2 mousePosition_{0, 0};
+  CursorLockMode lockMode_ = CursorLockMode::None;
+  bool cursorVisible_ = true;
+};
+
+}  // namespace rw

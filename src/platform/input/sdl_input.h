@@ -1,0 +1,45 @@
+#pragma once
+
+// The window's input backend: the windowed runner hands every SDL event to `Handle`, and
+// the frame's Input drains what it translated. Only the runner includes this header.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/input.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace rw {
+
+class SdlInput final : public InputBackend {
+ public:
+  /// `window` is used for its size (touch coordinates are fractions of it) and for the
+  /// cursor lock; it must outlive this backend.
+  explicit SdlInput(SDL_Window* window);
+
+  /// Translates one event; events that are not input are ignored.
+  void Handle(const SDL_Event& event);
+
+  void Drain(double realTime, std::vector<InputEvent>& out) override;
+  void ApplyCursor(CursorLockMode lockMode, bool visible) override;
+
+  /// The drawable size in pixels, as the Input's screen size should start.
+  Vector2 drawableSize() const { return drawable_; }
+
+ private:
+  void RefreshSize();
+  /// Window coordinates (points, y down) to screen pixels (y up).
+  Vector2 ToScreen(float x, float y) const;
+  int FingerIdFor(std::int64_t sdlFinger);
+
+  SDL_Window* window_;
+  Vector2 windowSize_{1, 1};
+  Vector2 drawable_{1, 1};
+  std::map<std::int64_t, int> fingers_;  // SDL finger -> small id, lowest free first
+  std::vector<InputEvent> pending_;
+};
+
+}  // namespace rw

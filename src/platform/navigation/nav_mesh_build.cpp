@@ -1,0 +1,376 @@
+#include <DetourNavMeshBuilder.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/navigation.h"
+#include "platform/navigation/detour_handles.h"
+#include "platform/navigation/nav_mesh_data.h"
+
+namespace rw {
+namespace {
+
+static_assert(sizeof(Vector3) == 3 * sizeof(float), "vertices are handed to Recast as floats");
+
+constexpr int kMaxVerticesPerPolygon = 6;
+constexpr int kMaxTileBits = 14;
+// A 32-bit polygon reference splits into tile, polygon and at least 10 salt bits.
+constexpr int kTileAndPolygonBits = 22;
+constexpr float kMaxEdgeLength = 12.0f;          // metres
+constexpr float kMaxSimplificationError = 1.3f;  // voxels
+constexpr int kMergeRegionCells = 20 * 20;
+constexpr float kDetailSampleVoxels = 6.0f;
+constexpr float kVoxelHeightPerWidth = 0.25f;
+constexpr unsigned short kWalkableFlag = 1 << kWalkableNavArea;
+
+std::string OutOfRange(const char* name, float value, const char* limit) {
+  return std::string("navigation mesh setting '") + name + "' must be " + limit + ", not " +
+         FloatText(value);
+}
+
+int NextPowerOfTwoBits(int value) {
+  int bits = 0;
+  while ((1 << bits) < value) ++bits;
+  return bits;
+}
+
+std::string ValidateGeometry(const NavGeometry& geometry) {
+  if (geometry.triangles.size() % 3 != 0) {
+    return "navigation geometry has " + std::to_string(geometry.triangles.size()) +
+           " triangle indices, not a multiple of 3";
+  }
+  const auto count = static_cast<long long>(geometry.vertices.size());
+  for (std::size_t i = 0; i < geometry.triangles.size(); ++i) {
+    const int index = geometry.triangles[i];
+    if (index < 0 || index >= count) {
+      return "navigation geometry triangle " + std::to_string(i / 3) + " uses vertex " +
+             std::to_string(index) + " of " + std::to_string(count);
+    }
+  }
+  for (std::size_t i = 0; i < geometry.vertices.size(); ++i) {
+    const Vector3& v = geometry.vertices[i];
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+      return "navigation geometry vertex " + std::to_string(i) + " is not a finite point";
+    }
+  }
+  return {};
+}
+
+/// The grid every tile shares, in voxels and metres.
+struct Grid {
+  rcConfig config{};
+  float origin[3];
+  float top;  // highest geometry point, metres
+  int tilesX = 1;
+  int tilesZ = 1;
+};
+
+Grid MakeGrid(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  Grid grid;
+  rcConfig& c = grid.config;
+  c.cs = settings.voxelSize > 0 ? settings.voxelSize : settings.agentRadius / 3.0f;
+  // Agents stand up to one voxel height above the true surface.
+  c.ch = c.cs * kVoxelHeightPerWidth;
+  c.walkableSlopeAngle = settings.maxSlope;
+  c.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / c.ch));
+  c.walkableClimb = static_cast<int>(std::floor(settings.stepHeight / c.ch));
+  c.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / c.cs));
+  c.maxEdgeLen = static_cast<int>(kMaxEdgeLength / c.cs);
+  c.maxSimplificationError = kMaxSimplificationError;
+  c.minRegionArea = static_cast<int>(settings.minRegionArea / (c.cs * c.cs));
+  c.mergeRegionArea = kMergeRegionCells;
+  c.maxVertsPerPoly = kMaxVerticesPerPolygon;
+  c.detailSampleDist = c.cs * kDetailSampleVoxels;
+  c.detailSampleMaxError = c.ch;
+  c.borderSize = c.walkableRadius + 3;
+
+  float bmax[3];
+  rcCalcBounds(&geometry.vertices[0].x, static_cast<int>(geometry.vertices.size()), grid.origin,
+               bmax);
+  grid.top = bmax[1];
+  int width = 0, depth = 0;
+  rcCalcGridSize(grid.origin, bmax, c.cs, &width, &depth);
+  c.tileSize = settings.tileSize > 0 ? settings.tileSize : std::max({width, depth, 1});
+  grid.tilesX = std::max(1, (width + c.tileSize - 1) / c.tileSize);
+  grid.tilesZ = std::max(1, (depth + c.tileSize - 1) / c.tileSize);
+  c.width = c.height = c.tileSize + 2 * c.borderSize;
+  return grid;
+}
+
+/// Recast area per triangle: walkable when gentle enough, facing up or down.
+std::vector<unsigned char> WalkableAreas(const NavGeometry& geometry, float maxSlopeDegrees) {
+  const float minUp = std::cos(glm::radians(maxSlopeDegrees));
+  std::vector<unsigned char> areas(geometry.triangleCount(), RC_NULL_AREA);
+  for (std::size_t t = 0; t < areas.size(); ++t) {
+    const Vector3& a = geometry.vertices[geometry.triangles[3 * t]];
+    const Vector3& b = geometry.vertices[geometry.triangles[3 * t + 1]];
+    const Vector3& c = geometry.vertices[geometry.triangles[3 * t + 2]];
+    const Vector3 normal = glm::cross(b - a, c - a);
+    const float length = glm::length(normal);
+    if (length > 0 && std::abs(normal.y) / length > minUp) areas[t] = RC_WALKABLE_AREA;
+  }
+  return areas;
+}
+
+/// Triangle numbers overlapping each tile's area with its border, row by row.
+std::vector<std::vector<int>> TrianglesPerTile(const NavGeometry& geometry, const Grid& grid) {
+  const rcConfig& c = grid.config;
+  const float tileWidth = c.tileSize * c.cs;
+  const float border = c.borderSize * c.cs;
+  std::vector<std::vector<int>> tiles(static_cast<std::size_t>(grid.tilesX) * grid.tilesZ);
+  auto tileOf = [&](float coordinate, float origin, int count) {
+    return std::clamp(static_cast<int>(std::floor((coordinate - origin) / tileWidth)), 0,
+                      count - 1);
+  };
+  for (std::size_t t = 0; t < geometry.triangleCount(); ++t) {
+    float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
+    for (int k = 0; k < 3; ++k) {
+      const Vector3& v = geometry.vertices[geometry.triangles[3 * t + k]];
+      minX = std::min(minX, v.x);
+      maxX = std::max(maxX, v.x);
+      minZ = std::min(minZ, v.z);
+      maxZ = std::max(maxZ, v.z);
+    }
+    const int x0 = tileOf(minX - border, grid.origin[0], grid.tilesX);
+    const int x1 = tileOf(maxX + border, grid.origin[0], grid.tilesX);
+    const int z0 = tileOf(minZ - border, grid.origin[2], grid.tilesZ);
+    const int z1 = tileOf(maxZ + border, grid.origin[2], grid.tilesZ);
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x) tiles[z * grid.tilesX + x].push_back(static_cast<int>(t));
+    }
+  }
+  return tiles;
+}
+
+struct TileResult {
+  nav::TileData data;
+  int size = 0;
+  int polygons = 0;
+  std::string error;
+};
+
+/// Runs the Recast pipeline over one tile and packs the result for Detour. A tile with
+/// nothing walkable comes back without data.
+TileResult BuildTile(rcContext& context, const NavGeometry& geometry, const Grid& grid,
+                     const NavMeshSettings& settings, const std::vector<int>& triangleIds,
+                     const std::vector<unsigned char>& walkable, int tileX, int tileZ) {
+  TileResult result;
+  if (triangleIds.empty()) return result;
+  rcConfig c = grid.config;
+  const float tileWidth = c.tileSize * c.cs;
+  const float border = c.borderSize * c.cs;
+  c.bmin[0] = grid.origin[0] + tileX * tileWidth - border;
+  c.bmin[1] = grid.origin[1];
+  c.bmin[2] = grid.origin[2] + tileZ * tileWidth - border;
+  c.bmax[0] = grid.origin[0] + (tileX + 1) * tileWidth + border;
+  c.bmax[1] = grid.top;
+  c.bmax[2] = grid.origin[2] + (tileZ + 1) * tileWidth + border;
+
+  std::vector<int> indices;
+  std::vector<unsigned char> areas;
+  indices.reserve(triangleIds.size() * 3);
+  areas.reserve(triangleIds.size());
+  for (int t : triangleIds) {
+    indices.insert(indices.end(), geometry.triangles.begin() + 3 * t,
+                   geometry.triangles.begin() + 3 * t + 3);
+    areas.push_back(walkable[t]);
+  }
+
+  auto failed = [&](const char* step) {
+    result.error = std::string("navigation mesh tile ") + std::to_string(tileX) + "," +
+                   std::to_string(tileZ) + ": " + step + " failed (out of memory?)";
+    return std::move(result);
+  };
+
+  nav::Heightfield solid(rcAllocHeightfield());
+  if (!solid ||
+      !rcCreateHeightfield(&context, *solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) {
+    return failed("voxel grid");
+  }
+  if (!rcRasterizeTriangles(
+          &context, &geometry.vertices[0].x, static_cast<int>(geometry.vertices.size()),
+          indices.data(), areas.data(), static_cast<int>(areas.size()), *solid, c.walkableClimb)) {
+    return failed("rasterising");
+  }
+  rcFilterLowHangingWalkableObstacles(&context, c.walkableClimb, *solid);
+  rcFilterLedgeSpans(&context, c.walkableHeight, c.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&context, c.walkableHeight, *solid);
+
+  nav::CompactHeightfield compact(rcAllocCompactHeightfield());
+  if (!compact ||
+      !rcBuildCompactHeightfield(&context, c.walkableHeight, c.walkableClimb, *solid, *compact)) {
+    return failed("compacting");
+  }
+  solid.reset();
+  if (!rcErodeWalkableArea(&context, c.walkableRadius, *compact)) return failed("eroding");
+  if (!rcBuildDistanceField(&context, *compact)) return failed("distance field");
+  if (!rcBuildRegions(&context, *compact, c.borderSize, c.minRegionArea, c.mergeRegionArea)) {
+    return failed("regions");
+  }
+
+  nav::ContourSet contours(rcAllocContourSet());
+  if (!contours ||
+      !rcBuildContours(&context, *compact, c.maxSimplificationError, c.maxEdgeLen, *contours)) {
+    return failed("contours");
+  }
+  if (contours->nconts == 0) return result;
+
+  nav::PolyMesh polygons(rcAllocPolyMesh());
+  if (!polygons || !rcBuildPolyMesh(&context, *contours, c.maxVertsPerPoly, *polygons)) {
+    return failed("polygons");
+  }
+  if (polygons->npolys == 0) return result;
+  nav::PolyMeshDetail detail(rcAllocPolyMeshDetail());
+  if (!detail || !rcBuildPolyMeshDetail(&context, *polygons, *compact, c.detailSampleDist,
+                                        c.detailSampleMaxError, *detail)) {
+    return failed("surface detail");
+  }
+  compact.reset();
+  contours.reset();
+  if (polygons->nverts >= 0xffff) {
+    result.error = "navigation mesh tile " + std::to_string(tileX) + "," + std::to_string(tileZ) +
+                   " has too many vertices; use a smaller tile size";
+    return result;
+  }
+
+  for (int i = 0; i < polygons->npolys; ++i) {
+    const bool isWalkable = polygons->areas[i] == RC_WALKABLE_AREA;
+    polygons->areas[i] = kWalkableNavArea;
+    polygons->flags[i] = isWalkable ? kWalkableFlag : 0;
+  }
+
+  dtNavMeshCreateParams params{};
+  params.verts = polygons->verts;
+  params.vertCount = polygons->nverts;
+  params.polys = polygons->polys;
+  params.polyAreas = polygons->areas;
+  params.polyFlags = polygons->flags;
+  params.polyCount = polygons->npolys;
+  params.nvp = polygons->nvp;
+  params.detailMeshes = detail->meshes;
+  params.detailVerts = detail->verts;
+  params.detailVertsCount = detail->nverts;
+  params.detailTris = detail->tris;
+  params.detailTriCount = detail->ntris;
+  params.walkableHeight = settings.agentHeight;
+  params.walkableRadius = settings.agentRadius;
+  params.walkableClimb = settings.stepHeight;
+  params.tileX = tileX;
+  params.tileY = tileZ;
+  params.tileLayer = 0;
+  rcVcopy(params.bmin, polygons->bmin);
+  rcVcopy(params.bmax, polygons->bmax);
+  params.cs = c.cs;
+  params.ch = c.ch;
+  params.buildBvTree = true;
+
+  unsigned char* data = nullptr;
+  if (!dtCreateNavMeshData(&params, &data, &result.size)) return failed("packing");
+  result.data.reset(data);
+  result.polygons = polygons->npolys;
+  return result;
+}
+
+}  // namespace
+
+std::string ValidateNavMeshSettings(const NavMeshSettings& s) {
+  if (!(s.agentRadius > 0)) return OutOfRange("agentRadius", s.agentRadius, "> 0");
+  if (!(s.agentHeight > 0)) return OutOfRange("agentHeight", s.agentHeight, "> 0");
+  if (!(s.stepHeight >= 0)) return OutOfRange("stepHeight", s.stepHeight, ">= 0");
+  if (!(s.maxSlope >= 0 && s.maxSlope < 90)) {
+    return OutOfRange("maxSlope", s.maxSlope, "in [0, 90) degrees");
+  }
+  if (!(s.voxelSize >= 0)) return OutOfRange("voxelSize", s.voxelSize, ">= 0");
+  if (s.tileSize != 0 && (s.tileSize < 16 || s.tileSize > 4096)) {
+    return "navigation mesh setting 'tileSize' must be 0 or in [16, 4096], not " +
+           std::to_string(s.tileSize);
+  }
+  if (!(s.minRegionArea >= 0)) return OutOfRange("minRegionArea", s.minRegionArea, ">= 0");
+  return {};
+}
+
+NavMeshBuild NavMeshBuild::From(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  NavMeshBuild build;
+  build.error = ValidateNavMeshSettings(settings);
+  if (build.error.empty()) build.error = ValidateGeometry(geometry);
+  if (!build.error.empty()) return build;
+
+  auto data = std::make_unique<NavMesh::Data>();
+  data->settings = settings;
+  data->mesh.reset(dtAllocNavMesh());
+  if (!data->mesh) {
+    build.error = "navigation mesh: out of memory";
+    return build;
+  }
+
+  dtNavMeshParams meshParams{};
+  if (geometry.triangles.empty()) {
+    meshParams.tileWidth = meshParams.tileHeight = 1;
+    meshParams.maxTiles = meshParams.maxPolys = 1;
+    data->mesh->init(&meshParams);
+    build.mesh.emplace(NavMesh(std::move(data)));
+    return build;
+  }
+
+  const Grid grid = MakeGrid(geometry, settings);
+  const int tileCount = grid.tilesX * grid.tilesZ;
+  const int tileBits = NextPowerOfTwoBits(tileCount);
+  if (tileBits > kMaxTileBits) {
+    build.error = "navigation mesh would need " + std::to_string(tileCount) + " tiles, more than " +
+                  std::to_string(1 << kMaxTileBits) + "; raise 'tileSize' or 'voxelSize'";
+    return build;
+  }
+  const rcConfig& c = grid.config;
+  if (c.tileSize > 0xffff / 2) {
+    build.error = "navigation mesh grid is too large for one tile; set a 'tileSize'";
+    return build;
+  }
+  if ((grid.top - grid.origin[1]) / c.ch > RC_SPAN_MAX_HEIGHT) {
+    build.error = "navigation geometry spans " + FloatText(grid.top - grid.origin[1]) +
+                  " m in height, more than " + FloatText(RC_SPAN_MAX_HEIGHT * c.ch) +
+                  " m the voxel size allows; raise 'voxelSize'";
+    return build;
+  }
+  rcVcopy(meshParams.orig, grid.origin);
+  meshParams.tileWidth = meshParams.tileHeight = c.tileSize * c.cs;
+  meshParams.maxTiles = 1 << tileBits;
+  meshParams.maxPolys = 1 << (kTileAndPolygonBits - tileBits);
+  if (dtStatusFailed(data->mesh->init(&meshParams))) {
+    build.error = "navigation mesh: could not set up the tile grid";
+    return build;
+  }
+
+  const std::vector<unsigned char> walkable = WalkableAreas(geometry, settings.maxSlope);
+  const std::vector<std::vector<int>> perTile = TrianglesPerTile(geometry, grid);
+  rcContext context(false);
+  for (int z = 0; z < grid.tilesZ; ++z) {
+    for (int x = 0; x < grid.tilesX; ++x) {
+      TileResult tile = BuildTile(context, geometry, grid, settings, perTile[z * grid.tilesX + x],
+                                  walkable, x, z);
+      if (!tile.error.empty()) {
+        build.error = std::move(tile.error);
+        return build;
+      }
+      if (!tile.data) continue;
+      if (tile.polygons > meshParams.maxPolys) {
+        build.error = "navigation mesh tile " + std::to_string(x) + "," + std::to_string(z) +
+                      " has too many polygons; use a smaller tile size";
+        return build;
+      }
+      if (dtStatusFailed(
+              data->mesh->addTile(tile.data.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        build.error =
+            "navigation mesh: could not add tile " + std::to_string(x) + "," + std::to_string(z);
+        return build;
+      }
+      tile.data.release();  // the mesh frees it now
+      ++data->tileCount;
+      data->polygonCount += tile.polygons;
+    }
+  }
+  build.mesh.emplace(NavMesh(std::move(data)));
+  return build;
+}
+
+}  // namespace rw

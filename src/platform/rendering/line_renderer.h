@@ -1,0 +1,51 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "platform/rendering/material.h"
+#include "platform/scene/component.h"
+
+namespace rw {
+
+/// A camera-facing ribbon through a list of points.
+class LineRenderer : public Component {
+ public:
+  std::vector<Vector3> positions;  ///< world points, or local to the object without useWorldSpace
+  bool useWorldSpace = true;
+  float startWidth = 0.05f;  ///< metres
+  float endWidth = 0.05f;    ///< metres
+  Color startColor{1, 1, 1, 1};
+  Color endColor{1, 1, 1, 1};
+  bool additive = false;
+};
+
+/// A ribbon left behind by its moving object, each point fading out `time` seconds after
+/// it was laid: the streak of a bullet.
+class TrailRenderer : public Component {
+ public:
+  struct Point {
+    Vector3 position;
+    double laidAt;  ///< game time, seconds
+  };
+
+  float time = 0.15f;              ///< seconds a point lives, > 0
+  float minVertexDistance = 0.1f;  ///< metres the object moves before a new point, > 0
+  float startWidth = 0.04f;        ///< metres, at the object
+  float endWidth = 0;              ///< metres, at the oldest point
+  Color startColor{1, 0.9f, 0.6f, 1};
+  Color endColor{1, 0.9f, 0.6f, 0};
+  bool additive = true;
+
+  /// Newest first.
+  const std::deque<Point>& points() const { return points_; }
+  void Clear() { points_.clear(); }
+
+  void OnEnable() override;
+  void LateTick() override;
+
+ private:
+  std::deque<Point> points_;
+};
+
+}  // namespace rw

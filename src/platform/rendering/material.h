@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/math.h"
+
+namespace rw {
+
+/// An RGBA8 image in memory, rows bottom-up. The GL backend uploads it on first use.
+struct Texture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  ///< width * height * 4 bytes
+};
+
+/// How a surface looks: a shared asset, so a change shows on every renderer that uses it.
+struct Material {
+  std::string name;
+  Color color{1, 1, 1, 1};                 ///< multiplies the texture; alpha < 1 blends
+  std::shared_ptr<const Texture> texture;  ///< null: plain colour
+  Color emission{0, 0, 0, 1};              ///< light the surface gives off, added unlit
+};
+
+using MaterialRef = std::shared_ptr<Material>;
+
+/// A new material of one colour.
+MaterialRef MakeMaterial(std::string name, Color color, Color emission = {0, 0, 0, 1});
+
+}  // namespace rw

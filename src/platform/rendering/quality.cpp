@@ -1,0 +1,21 @@
+#include "platform/rendering/quality.h"
+
+#include <algorithm>
+
+namespace rw {
+
+QualitySettings::QualitySettings()
+    : levels_{{
+          {"Fastest", 0.5f, false, 0, false, 1, 0, 100},
+          {"Fast", 0.75f, false, 0, false, 1, 2, 300},
+          {"Good", 1.0f, false, 0, false, 2, 4, 1000},
+          {"Beautiful", 1.0f, true, 1024, false, 2, 8, 2000},
+          {"Fantastic", 1.0f, true, 2048, true, 4, 8, 4000},
+      }} {}
+
+void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
+  (void)applyExpensiveChanges;
+  level_ = std::clamp(level, 0, kLevelCount - 1);
+}
+
+}  // namespace rw

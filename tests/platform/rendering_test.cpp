@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "platform/rendering.h"
+#include "support/world.h"
+
+namespace rw {
+namespace {
+
+using testing::World;
+
+NullBackend& AddNullRenderer(World& world) {
+  auto backend = std::make_unique<NullBackend>();
+  NullBackend& kept = *backend;
+  world.scene().AddSystem<Renderer>(world.scene(), std::move(backend));
+  return kept;
+}
+
+class CameraProjection : public ::testing::Test {
+ protected:
+  CameraProjection() {
+    RendererOf(world.scene()).SetScreenSize(1280, 720);
+    camera = &world.CreateWith<Camera>("Camera");
+    camera->object().SetTag(kMainCameraTag);
+    camera->fieldOfView = 90;
+  }
+  World world;
+  Camera* camera;
+};
+
+TEST_F(CameraProjection, PointAheadLandsAtTheCentreWithItsDistanceAsDepth) {
+  Vector3 screen = camera->WorldToScreenPoint({0, 0, 5});
+  EXPECT_NEAR(screen.x, 640, 1e-3);
+  EXPECT_NEAR(screen.y, 360, 1e-3);
+  EXPECT_NEAR(screen.z, 5, 1e-4);
+}
+
+TEST_F(CameraProjection, ScreenOriginIsBottomLeftWithYUp) {
+  // With a 90 degree vertical view, a point as far up as it is ahead sits on the top edge.
+  EXPECT_NEAR(camera->WorldToScreenPoint({0, 5, 5}).y, 720, 1e-2);
+  EXPECT_NEAR(camera->WorldToScreenPoint({0, -5, 5}).y, 0, 1e-2);
+  EXPECT_GT(camera->WorldToScreenPoint({1, 0, 5}).x, 640);
+}
+
+TEST_F(CameraProjection, FollowsTheCameraTransform) {
+  camera->transform().SetPosition({10, 0, 0});
+  camera->transform().SetRotation(Euler(0, 90, 0));  // now looking along +x
+  Vector3 screen = camera->WorldToScreenPoint({13, 0, 0});
+  EXPECT_NEAR(screen.x, 640, 1e-3);
+  EXPECT_NEAR(screen.z, 3, 1e-4);
+  EXPECT_LT(camera->WorldToScreenPoint({13, 0, 1}).x, 640);  // +z is now to the left
+}
+
+TEST_F(CameraProjection, PointBehindIsProjectedMirroredWithNegativeDepth) {
+  Vector3 screen = camera->WorldToScreenPoint({1, 1, -5});
+  EXPECT_NEAR(screen.z, -5, 1e-4);
+  EXPECT_LT(screen.x, 640);
+  EXPECT_LT(screen.y, 360);
+}
+
+TEST_F(CameraProjection, ScreenToWorldPointInvertsWorldToScreenPoint) {
+  camera->transform().SetPosition({1, 2, 3});
+  camera->transform().SetRotation(Euler(20, 30, 0));
+  Vector3 world{2, 1, 9};
+  Vector3 back = camera->ScreenToWorldPoint(camera->WorldToScreenPoint(world));
+  EXPECT_NEAR(glm::distance(back, world), 0, 1e-3);
+}
+
+TEST_F(CameraProjection, MainCameraPrefersTheTaggedOne) {
+  auto& other = world.CreateWith<Camera>("Other");
+  EXPECT_EQ(Camera::main(world.scene()), camera);
+  camera->object().SetTag(kUntagged);
+  world.Step();  // the renderer learns the cameras when it draws
+  Camera* found = Camera::main(world.scene());
+  EXPECT_TRUE(found == camera || found == &other);
+  world.scene().Remove(camera->object());
+  world.scene().Remove(other.object());
+  world.Step();
+  EXPECT_EQ(Camera::main(world.scene()), nullptr);
+}
+
+TEST(Quality, LevelsRiseInCostAndSelectionIsClamped) {
+  QualitySettings quality;
+  for (int level = 1; level < QualitySettings::kLevelCount; ++level) {
+    const QualityLevel& lower = quality.level(level - 1);
+    const QualityLevel& higher = quality.level(level);
+    EXPECT_GE(higher.renderScale, lower.renderScale);
+    EXPECT_GE(higher.msaaSamples, lower.msaaSamples);
+    EXPECT_GE(higher.shadowResolution, lower.shadowResolution);
+    EXPECT_GE(higher.maxPointLights, lower.maxPointLights);
+  }
+  EXPECT_TRUE(quality.level(4).shadows);
+  EXPECT_FALSE(quality.level(1).shadows);
+  quality.SetQualityLevel(4);
+  EXPECT_EQ(quality.GetQualityLevel(), 4);
+  quality.SetQualityLevel(9);
+  EXPECT_EQ(quality.GetQualityLevel(), 4);
+  quality.SetQualityLevel(-1);
+  EXPECT_EQ(quality.GetQualityLevel(), 0);
+}
+
+TEST(Primitives, AreClosedAndWoundOutward) {
+  for (const char* name : {"Box", "Sphere", "Capsule", "Cylinder"}) {
+    SCOPED_TRACE(name);
+    MeshRef mesh = PrimitiveMesh(name);
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->indices.size() % 3, 0u);
+    // Each triangle's winding normal points away from the centre.
+    for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+      Vector3 a = mesh->vertices[mesh->indices[i]].position;
+      Vector3 b = mesh->vertices[mesh->indices[i + 1]].position;
+      Vector3 c = mesh->vertices[mesh->indices[i + 2]].position;
+      ASSERT_GT(glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f), 0) << "triangle " << i / 3;
+    }
+  }
+  EXPECT_EQ(PrimitiveMesh("Box")->boundsMax, Vector3(0.5f));
+  EXPECT_NEAR(PrimitiveMesh("Capsule")->boundsMax.y, 1, 1e-5);
+  EXPECT_EQ(PrimitiveMesh("Teapot"), nullptr);
+}
+
+TEST(MeshRenderers, PartsOfAModelDrawWithTheModelsSlot) {
+  World world;
+  NullBackend& nullBackend = AddNullRenderer(world);
+  world.CreateWith<Camera>("Camera");
+  auto& model = world.Create("Zombie");
+  auto& skinned = model.AddComponent<SkinnedMeshRenderer>();
+  MaterialRef skin = MakeMaterial("Skin", {0, 1, 0, 1});
+  MaterialRef eyes = MakeMaterial("Eyes", {1, 1, 0, 1});
+  skinned.materials = {skin, eyes};
+  for (int slot : {0, 1}) {
+    auto& part = world.Create("Part", &model);
+    part.AddComponent<MeshFilter>().mesh = BoxMesh();
+    part.AddComponent<MeshRenderer>().modelSlot = slot;
+  }
+  world.Step();
+  EXPECT_EQ(nullBackend.stats().meshInstances, 2);
+
+  // Swapping slot 1 of the model's list is what a zombie does to its eyes at death.
+  auto materials = skinned.materials;
+  materials[1] = MakeMaterial("DeadEyes", {0.2f, 0, 0, 1});
+  skinned.materials = materials;
+  EXPECT_EQ(skinned.materials[1]->name, "DeadEyes");
+  model.transform.GetChild(1).object().SetActive(false);
+  world.Step();
+  EXPECT_EQ(nullBackend.stats().meshInstances, 1);
+}
+
+TEST(Particles, BurstLivesItsLifetimeThenStopsPlaying) {
+  World world(0.1f);
+  auto& system = world.CreateWith<ParticleSystem>("Flash");
+  system.burstCount = 5;
+  system.startLifetime = 0.25f;
+  system.duration = 0.1f;
+  EXPECT_FALSE(system.isPlaying());
+  system.Play();
+  EXPECT_TRUE(system.isPlaying());
+  EXPECT_EQ(system.particleCount(), 5);
+  world.Step(2);
+  EXPECT_TRUE(system.isPlaying());
+  EXPECT_EQ(system.particleCount(), 5);
+  world.Step(1);
+  EXPECT_EQ(system.particleCount(), 0);
+  EXPECT_FALSE(system.isPlaying());
+}
+
+TEST(Particles, MoveAlongTheEmitterForwardAndStopEndsPlay) {
+  World world(0.1f);
+  auto& system = world.CreateWith<ParticleSystem>("Blood");
+  system.transform().SetRotation(Euler(0, 90, 0));
+  system.spreadAngle = 0;
+  system.startSpeed = 10;
+  system.startLifetime = 5;
+  system.burstCount = 1;
+  system.Play();
+  world.Step();
+  EXPECT_NEAR(system.particles().front().position.x, 1, 1e-4);
+  system.Stop();
+  EXPECT_FALSE(system.isPlaying());
+  EXPECT_EQ(system.particleCount(), 1);  // what is out finishes its life
+  system.Stop(true);
+  EXPECT_EQ(system.particleCount(), 0);
+}
+
+TEST(Particles, LoopingEmissionKeepsPlayingAndRespectsTheCap) {
+  World world(0.1f);
+  auto& system = world.CreateWith<ParticleSystem>("Smoke");
+  system.loop = true;
+  system.burstCount = 0;
+  system.emissionRate = 100;
+  system.startLifetime = 10;
+  system.maxParticles = 30;
+  system.Play();
+  world.Step(10);
+  EXPECT_TRUE(system.isPlaying());
+  EXPECT_EQ(system.particleCount(), 30);
+}
+
+TEST(Trails, LayPointsAsTheObjectMovesAndForgetOldOnes) {
+  World world(0.05f);
+  auto& trail = world.CreateWith<TrailRenderer>("Trail");
+  trail.time = 0.12f;
+  trail.minVertexDistance = 0.5f;
+  for (int i = 0; i < 2; ++i) {
+    trail.transform().Translate({0, 0, 1});
+    world.Step();
+  }
+  EXPECT_EQ(trail.points().size(), 3u);
+  EXPECT_NEAR(trail.points().front().position.z, 2, 1e-5);
+  world.Step(4);  // standing still: nothing new, and the old points expire
+  EXPECT_LE(trail.points().size(), 1u);
+}
+
+TEST(NullRenderer, RemembersTheUiQuadsOfTheLastFrame) {
+  struct TwoQuads : ScreenOverlay {
+    void Paint(UiPainter& painter, int width, int height) override {
+      Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
+      painter.Quad({0, 0}, {10, 10}, {1, 0, 0, 1}, 0, {0, 0}, {1, 1}, {0, 0}, screen);
+      painter.Quad({5, 5}, {20, 20}, {0, 1, 0, 1}, 0, {0, 0}, {1, 1}, {0, 0}, screen);
+    }
+  } overlay;
+  World world;
+  NullBackend* backend = &AddNullRenderer(world);
+  Renderer& renderer = RendererOf(world.scene());
+  renderer.AddOverlay(overlay);
+  world.Step(2);
+  ASSERT_EQ(backend->uiQuads().size(), 2u);
+  EXPECT_EQ(backend->uiQuads()[1].color, Vector4(0, 1, 0, 1));
+  renderer.RemoveOverlay(overlay);
+  world.Step();
+  EXPECT_TRUE(backend->uiQuads().empty());
+}
+
+}  // namespace
+}  // namespace rw
