@@ -11,6 +11,10 @@
 #include "platform/navigation/nav_mesh_data.h"
 #include "platform/navigation/navigation_state.h"
 
+// The packaged library keeps its checks in every build, while its header offers the hook
+// that handles them only to code built without NDEBUG.
+void dtAssertFailSetCustom(void (*onFailure)(const char* expression, const char* file, int line));
+
 namespace rw {
 namespace {
 
