@@ -26,8 +26,8 @@ namespace {
 /// Recipe names are plain file stems, so a name from content can never leave the folder.
 bool IsPlainName(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
   });
 }
 
@@ -79,7 +79,9 @@ AudioClipLibrary& Library() {
   return library;
 }
 
-AudioClipPtr Get(std::string_view name) { return Library().Get(name); }
+AudioClipPtr Get(std::string_view name) {
+  return Library().Get(name);
+}
 
 }  // namespace AudioClips
 

@@ -5,7 +5,9 @@
 
 namespace rw {
 
-float AudioSource::EffectivePitch() const { return std::max(pitch, 0.01f); }
+float AudioSource::EffectivePitch() const {
+  return std::max(pitch, 0.01f);
+}
 
 void AudioSource::Advance() const {
   const double now = scene().time().time;
@@ -67,7 +69,9 @@ void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioListener::OnEnable() {
   if (Audio* audio = scene().FindSystem<Audio>()) audio->SetListener(*this);

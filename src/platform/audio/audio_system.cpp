@@ -29,6 +29,22 @@ struct Audio::State {
   std::vector<OneShotVoice> oneShots;
 };
 
+VoiceMix audio_detail::MixFor(const AudioSource& source, float volumeScale,
+                              Vector3 listenerPosition, Quaternion listenerRotation,
+                              float masterVolume) {
+  const Vector3 offset =
+      glm::inverse(listenerRotation) * (source.transform().position() - listenerPosition);
+  const float distance = glm::length(offset);
+  const float blend = Clamp01(source.spatialBlend);
+  VoiceMix mix;
+  mix.gain = Clamp01(source.volume * volumeScale) * Clamp01(masterVolume) *
+             Lerp(1.0f, DistanceGain(distance, source.minDistance, source.maxDistance), blend);
+  mix.pitch = std::max(source.pitch, 0.01f);
+  mix.loop = source.loop;
+  if (distance > 1e-4f) mix.direction = glm::mix(kForward, offset / distance, blend);
+  return mix;
+}
+
 float DistanceGain(float distance, float minDistance, float maxDistance) {
   minDistance = std::max(minDistance, 1e-3f);
   maxDistance = std::max(maxDistance, minDistance);
@@ -47,9 +63,13 @@ Audio::~Audio() {
   for (const auto& shot : state_->oneShots) state_->backend->Stop(shot.voice);
 }
 
-bool Audio::hasDevice() const { return state_->backend->isDevice(); }
+bool Audio::hasDevice() const {
+  return state_->backend->isDevice();
+}
 
-std::size_t Audio::voiceCount() const { return state_->backend->voiceCount(); }
+std::size_t Audio::voiceCount() const {
+  return state_->backend->voiceCount();
+}
 
 void Audio::Track(AudioSource& source) {
   if (source.tracked_) return;
@@ -57,7 +77,9 @@ void Audio::Track(AudioSource& source) {
   state_->tracked.push_back({Ref<AudioSource>(source), 0, 0});
 }
 
-void Audio::SetListener(AudioListener& listener) { state_->listener = Ref<AudioListener>(listener); }
+void Audio::SetListener(AudioListener& listener) {
+  state_->listener = Ref<AudioListener>(listener);
+}
 
 namespace {
 
@@ -73,24 +95,14 @@ ListenerPose PoseOf(const AudioListener* listener) {
 
 VoiceMix MixFor(const AudioSource& source, float volumeScale, const ListenerPose& listener,
                 float masterVolume) {
-  const Vector3 offset = glm::inverse(listener.rotation) *
-                         (source.transform().position() - listener.position);
-  const float distance = glm::length(offset);
-  const float blend = Clamp01(source.spatialBlend);
-  VoiceMix mix;
-  mix.gain = Clamp01(source.volume * volumeScale) * Clamp01(masterVolume) *
-             Lerp(1.0f, DistanceGain(distance, source.minDistance, source.maxDistance), blend);
-  mix.pitch = std::max(source.pitch, 0.01f);
-  mix.loop = source.loop;
-  if (distance > 1e-4f) mix.direction = glm::mix(kForward, offset / distance, blend);
-  return mix;
+  return audio_detail::MixFor(source, volumeScale, listener.position, listener.rotation,
+                              masterVolume);
 }
-
 }  // namespace
 
 void Audio::StartOneShot(AudioSource& source, const AudioSource::OneShot& shot) {
-  const VoiceMix mix = MixFor(source, shot.volumeScale, PoseOf(state_->listener.get()),
-                              masterVolume);
+  const VoiceMix mix =
+      MixFor(source, shot.volumeScale, PoseOf(state_->listener.get()), masterVolume);
   VoiceId voice = state_->backend->Start(shot.clip, 0.0f, mix);
   if (!voice) return;
   state_->oneShots.push_back(

@@ -172,8 +172,7 @@ std::unique_ptr<AudioBackend> OpenDeviceBackend() {
     log::Info("audio: no sound device could be opened; continuing without sound");
     return nullptr;
   }
-  std::unique_ptr<ALCcontext, ContextDestroyer> context(
-      alcCreateContext(device.get(), nullptr));
+  std::unique_ptr<ALCcontext, ContextDestroyer> context(alcCreateContext(device.get(), nullptr));
   if (!context || !alcMakeContextCurrent(context.get())) {
     log::Info("audio: the sound device refused a context; continuing without sound");
     return nullptr;

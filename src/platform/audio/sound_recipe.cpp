@@ -21,7 +21,8 @@ class FieldReader {
   }
 
   /// A number; absent gives `fallback`. `valid` tells whether a value is in range.
-  float Number(std::string_view name, float fallback, bool (*valid)(float), std::string_view limit) {
+  float Number(std::string_view name, float fallback, bool (*valid)(float),
+               std::string_view limit) {
     seen_.insert(std::string(name));
     auto found = object_.find(name);
     if (found == object_.end()) return fallback;
@@ -88,11 +89,21 @@ class FieldReader {
   std::set<std::string, std::less<>> seen_;
 };
 
-bool NonNegative(float v) { return v >= 0; }
-bool Positive(float v) { return v > 0; }
-bool Fraction(float v) { return v >= 0 && v <= 1; }
-bool PeakRange(float v) { return v > 0 && v <= 1; }
-bool Audible(float v) { return v > 0 && v <= 20000; }
+bool NonNegative(float v) {
+  return v >= 0;
+}
+bool Positive(float v) {
+  return v > 0;
+}
+bool Fraction(float v) {
+  return v >= 0 && v <= 1;
+}
+bool PeakRange(float v) {
+  return v > 0 && v <= 1;
+}
+bool Audible(float v) {
+  return v > 0 && v <= 20000;
+}
 
 Envelope ReadEnvelope(const json& value, const std::string& path, std::string_view source) {
   FieldReader r(value, path, source);

@@ -93,13 +93,14 @@ float Wave(Waveform waveform, float phase) {
 }
 
 /// `from` at t = 0 to `to` at t = 1, evenly in pitch.
-float Sweep(float from, float to, float t) { return from * std::pow(to / from, t); }
+float Sweep(float from, float to, float t) {
+  return from * std::pow(to / from, t);
+}
 
 // Filter coefficients are recomputed this often while a cutoff sweeps.
 constexpr int kRetuneInterval = 16;
 
-void RenderLayer(const Layer& layer, std::uint64_t seed, int sampleRate,
-                 std::vector<float>& out) {
+void RenderLayer(const Layer& layer, std::uint64_t seed, int sampleRate, std::vector<float>& out) {
   NoiseSource noise(seed);
   const float rate = static_cast<float>(sampleRate);
   const float length = layer.envelope.length();

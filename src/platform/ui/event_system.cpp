@@ -1,0 +1,248 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_tree.h"
+
+namespace rw {
+namespace {
+
+constexpr int kMouseHoverPointer = MousePointerId(MouseButton::Left);
+
+// Fingers and the mouse as a whole hover; the extra mouse buttons only press.
+bool Hovers(int pointerId) {
+  return pointerId >= 0 || pointerId == kMouseHoverPointer;
+}
+
+bool IsMove(const InputEvent& event) {
+  return event.kind == InputEvent::Kind::MouseMove || event.kind == InputEvent::Kind::TouchMove;
+}
+
+bool SamePointer(const InputEvent& a, const InputEvent& b) {
+  return a.kind == b.kind && (a.kind == InputEvent::Kind::MouseMove || a.fingerId == b.fingerId);
+}
+
+}  // namespace
+
+std::vector<RaycastResult> RaycastAll(const Scene& scene, Vector2 screenPoint) {
+  std::vector<RaycastResult> hits;
+  const std::vector<Graphic*> graphics = GraphicsInDrawOrder(scene);
+  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+    Graphic* graphic = *it;
+    if (!graphic->raycastTarget || !graphic->HitsScreenPoint(screenPoint)) continue;
+    SceneObject* object = &graphic->object();
+    const bool seen = std::any_of(hits.begin(), hits.end(),
+                                  [&](const RaycastResult& hit) { return hit.object == object; });
+    if (!seen) hits.push_back({object, graphic, screenPoint});
+  }
+  return hits;
+}
+
+bool Execute(SceneObject& target, PointerEventKind kind, PointerEvent& event) {
+  if (!target.activeInHierarchy()) return false;
+  const auto& components = target.components();
+  // Handlers may add components; indices stay valid where iterators would not.
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component& component = *components[i];
+    if (!component.isActiveAndEnabled()) continue;
+    switch (kind) {
+      case PointerEventKind::Down:
+        component.OnPointerDown(event);
+        break;
+      case PointerEventKind::Up:
+        component.OnPointerUp(event);
+        break;
+      case PointerEventKind::Click:
+        component.OnPointerClick(event);
+        break;
+      case PointerEventKind::Drag:
+        component.OnDrag(event);
+        break;
+      case PointerEventKind::Enter:
+        component.OnPointerEnter(event);
+        break;
+      case PointerEventKind::Exit:
+        component.OnPointerExit(event);
+        break;
+    }
+  }
+  return true;
+}
+
+EventSystem& EventSystem::Install(Scene& scene) {
+  return scene.AddSystem<EventSystem>(scene);
+}
+
+EventSystem* EventSystem::Of(const Scene& scene) {
+  return scene.FindSystem<EventSystem>();
+}
+
+SceneObject* EventSystem::pressedObject(int pointerId) const {
+  auto found = pointers_.find(pointerId);
+  return found == pointers_.end() ? nullptr : found->second.pressed.get();
+}
+
+SceneObject* EventSystem::hoveredObject(int pointerId) const {
+  auto found = pointers_.find(pointerId);
+  return found == pointers_.end() ? nullptr : found->second.hovered.get();
+}
+
+void EventSystem::SetDragTarget(int pointerId, SceneObject& target) {
+  auto found = pointers_.find(pointerId);
+  if (found != pointers_.end() && found->second.down) found->second.dragTarget = &target;
+}
+
+void EventSystem::DeliverUiEvents() {
+  const Input* input = Input::Of(scene_);
+  if (!input) return;
+  const std::vector<InputEvent>& events = input->frameEvents();
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    // Of a run of moves of one pointer only the last counts: one drag per pointer and run.
+    if (IsMove(events[i]) && i + 1 < events.size() && SamePointer(events[i], events[i + 1])) {
+      continue;
+    }
+    const bool mouse = events[i].kind == InputEvent::Kind::MouseMove ||
+                       events[i].kind == InputEvent::Kind::MouseButtonDown;
+    if (mouse && input->cursorLockState() == CursorLockMode::Locked) continue;
+    Handle(events[i]);
+  }
+}
+
+void EventSystem::Handle(const InputEvent& event) {
+  using Kind = InputEvent::Kind;
+  switch (event.kind) {
+    case Kind::MouseMove:
+      for (int button = 0; button < kMouseButtonCount; ++button) {
+        MoveTo(MousePointerId(static_cast<MouseButton>(button)), event.position);
+      }
+      return;
+    case Kind::MouseButtonDown:
+      for (int button = 0; button < kMouseButtonCount; ++button) {
+        MoveTo(MousePointerId(static_cast<MouseButton>(button)), event.position);
+      }
+      Press(MousePointerId(event.button), event.position);
+      return;
+    case Kind::MouseButtonUp:
+      Release(MousePointerId(event.button), event.position, false);
+      return;
+    case Kind::TouchDown:
+      Press(event.fingerId, event.position);
+      return;
+    case Kind::TouchMove:
+      MoveTo(event.fingerId, event.position);
+      return;
+    case Kind::TouchUp:
+    case Kind::TouchCancel:
+      Release(event.fingerId, event.position, event.kind == Kind::TouchCancel);
+      return;
+    case Kind::FocusLost: {
+      std::vector<std::pair<int, Vector2>> down;
+      for (const auto& [id, pointer] : pointers_) {
+        if (pointer.down) down.emplace_back(id, pointer.position);
+      }
+      for (const auto& [id, position] : down) Release(id, position, true);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+PointerEvent EventSystem::EventFor(int pointerId, const Pointer& pointer, Vector2 delta) const {
+  PointerEvent event;
+  event.position = pointer.position;
+  event.pressPosition = pointer.pressPosition;
+  event.delta = delta;
+  event.pointerId = pointerId;
+  return event;
+}
+
+SceneObject* EventSystem::FrontMost(Vector2 position) const {
+  std::vector<RaycastResult> hits = RaycastAll(position);
+  return hits.empty() ? nullptr : hits.front().object;
+}
+
+void EventSystem::Hover(Pointer& pointer, SceneObject* top, PointerEvent& event) {
+  SceneObject* previous = pointer.hovered.get();
+  if (previous == top) return;
+  pointer.hovered = top;
+  if (previous) Execute(*previous, PointerEventKind::Exit, event);
+  if (top) Execute(*top, PointerEventKind::Enter, event);
+}
+
+bool EventSystem::CloseOpenLists(SceneObject* pressed) {
+  bool closed = false;
+  for (Graphic* graphic : GraphicsInDrawOrder(scene_)) {
+    auto* dropdown = dynamic_cast<Dropdown*>(graphic);
+    if (!dropdown || !dropdown->expanded() || &dropdown->object() == pressed) continue;
+    dropdown->Hide();
+    closed = true;
+  }
+  return closed;
+}
+
+void EventSystem::Press(int pointerId, Vector2 position) {
+  Pointer& pointer = pointers_[pointerId];
+  const Vector2 delta = pointer.down ? position - pointer.position : Vector2{0, 0};
+  pointer.position = position;
+  pointer.pressPosition = position;
+  pointer.down = true;
+  SceneObject* top = FrontMost(position);
+  PointerEvent event = EventFor(pointerId, pointer, delta);
+  if (Hovers(pointerId)) Hover(pointer, top, event);
+  pointer.swallowed = CloseOpenLists(top);
+  pointer.pressed = pointer.swallowed ? nullptr : top;
+  if (top && !pointer.swallowed) Execute(*top, PointerEventKind::Down, event);
+}
+
+void EventSystem::MoveTo(int pointerId, Vector2 position) {
+  auto found = pointers_.find(pointerId);
+  if (found == pointers_.end()) {
+    // Only the mouse is tracked while nothing is pressed: it can hover.
+    if (pointerId != kMouseHoverPointer) return;
+    found = pointers_.emplace(pointerId, Pointer{}).first;
+    found->second.position = position;
+  }
+  Pointer& pointer = found->second;
+  const Vector2 delta = position - pointer.position;
+  if (delta == Vector2{0, 0} && pointer.hovered) return;
+  pointer.position = position;
+  PointerEvent event = EventFor(pointerId, pointer, delta);
+  if (Hovers(pointerId)) Hover(pointer, FrontMost(position), event);
+  if (pointer.down && delta != Vector2{0, 0}) {
+    SceneObject* target = pointer.dragTarget ? pointer.dragTarget.get() : pointer.pressed.get();
+    if (target) Execute(*target, PointerEventKind::Drag, event);
+  }
+}
+
+void EventSystem::Release(int pointerId, Vector2 position, bool cancelled) {
+  auto found = pointers_.find(pointerId);
+  if (found == pointers_.end() || !found->second.down) return;
+  Pointer& pointer = found->second;
+  const Vector2 delta = position - pointer.position;
+  pointer.position = position;
+  PointerEvent event = EventFor(pointerId, pointer, delta);
+  SceneObject* top = FrontMost(position);
+  SceneObject* pressed = pointer.pressed.get();
+  pointer.down = false;
+  pointer.pressed = nullptr;
+  pointer.dragTarget = nullptr;
+  if (pressed && !pointer.swallowed) {
+    Execute(*pressed, PointerEventKind::Up, event);
+    if (!cancelled && top == pressed) Execute(*pressed, PointerEventKind::Click, event);
+  }
+  pointer.swallowed = false;
+  if (pointerId == kMouseHoverPointer) {
+    Hover(pointer, top, event);
+    return;
+  }
+  // A lifted finger leaves whatever it was over; other mouse buttons never hover.
+  if (pointerId >= 0) Hover(pointer, nullptr, event);
+  pointers_.erase(pointerId);
+}
+
+}  // namespace rw
