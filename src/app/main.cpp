@@ -2,6 +2,7 @@
 
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/scene_list.h"
 #include "app/windowed_runner.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << "\n";
     return parsed.exitCode;
   }
+  if (parsed.options->listScenes) return rw::PrintSceneList(*parsed.options, std::cout, std::cerr);
   if (parsed.options->headless) return rw::RunHeadless(*parsed.options, std::cout, std::cerr);
   return rw::RunWindowed(*parsed.options, std::cout, std::cerr);
 }

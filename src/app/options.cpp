@@ -39,6 +39,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       ->capture_default_str();
   app.add_option("--data-dir", options.dataDirectory,
                  "Where the player's progress and settings are kept");
+  app.add_flag("--list-scenes", options.listScenes,
+               "Print the scenes of the build list with their build indices");
+  app.add_option("--scene", options.scene, "Scene to load at start, by name (see --list-scenes)");
   bool windowedFlag = false;
   auto* windowed = app.add_flag("--windowed", windowedFlag, "Play in a window (the default)");
   auto* fullscreen =

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content.h"
+
 namespace rw {
 
 /// What the command line asked for.
@@ -18,6 +20,9 @@ struct Options {
   std::uint64_t seed = 1;
   double frameTime = 1.0 / 60.0;        ///< seconds per headless frame, > 0
   std::filesystem::path dataDirectory;  ///< empty: the platform default
+  bool listScenes = false;              ///< print the build list and stop
+  std::string scene;                    ///< scene to load at start; empty: none
+  std::filesystem::path contentDirectory = DefaultContentDirectory();
   bool fullscreen = false;              ///< windowed unless asked
   int windowWidth = 1280;               ///< pixels, > 0
   int windowHeight = 720;               ///< pixels, > 0

@@ -20,8 +20,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scene/scene_system.h"
+
 namespace rw {
 
+class Scene;
+
+/// Used from the main thread only, like the rest of the game.
 class PreferenceStore {
  public:
   static constexpr std::string_view kFileName = "preferences.db";
@@ -52,8 +57,8 @@ class PreferenceStore {
   void DeleteAll();
 
   /// Runs `writes` (calls on this store) as one transaction: after a crash or a kill either
-  /// all of them are on disk or none is. They become durable when this returns. A call made
-  /// while another one runs simply joins the outer transaction.
+  /// all of them are on disk or none is. They become durable when this returns; an exception
+  /// leaving `writes` undoes them. A call made while another one runs joins the outer one.
   void WriteTogether(const std::function<void()>& writes);
 
   /// False when the store lives in memory, by request or because the file could not be used.
@@ -73,5 +78,19 @@ class PreferenceStore {
   std::unique_ptr<Connection> connection_;
   std::filesystem::path file_;
 };
+
+/// Lends the run's store to a scene, so components read and write settings at the moment of
+/// use: `scene.AddSystem<ScenePreferences>(store)`. The store must outlive the scene.
+class ScenePreferences final : public SceneSystem {
+ public:
+  explicit ScenePreferences(PreferenceStore& store) : store_(store) {}
+  PreferenceStore& store() const { return store_; }
+
+ private:
+  PreferenceStore& store_;
+};
+
+/// The store lent to the scene, or null when none was (tools, tests without a store).
+PreferenceStore* Preferences(Scene& scene);
 
 }  // namespace rw

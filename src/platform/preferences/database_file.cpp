@@ -49,7 +49,7 @@ OpenedDatabase CheckPages(sqlite3* database) {
     return Failure(database, code, "checking its pages failed");
   }
   if (problems.size() != 1 || problems[0] != "ok") {
-    return Damaged("its pages are damaged (" + (problems.empty() ? "" : problems[0]) + ")");
+    return Damaged("the page check found: " + (problems.empty() ? "nothing" : problems[0]));
   }
   return {nullptr, OpenOutcome::kReady, {}};
 }
@@ -70,8 +70,9 @@ OpenedDatabase CreateSchema(sqlite3* database) {
 /// table.
 OpenedDatabase CheckOrCreateSchema(sqlite3* database, bool mayCreate) {
   sqlite::Statement objects(database, "SELECT type, name, sql FROM sqlite_schema");
-  if (!objects.valid())
+  if (!objects.valid()) {
     return Failure(database, sqlite3_errcode(database), "reading its schema failed");
+  }
   std::vector<std::string> descriptions;
   bool expectedTable = false;
   {
@@ -101,8 +102,8 @@ OpenedDatabase CheckOrCreateSchema(sqlite3* database, bool mayCreate) {
   for (const std::string& description : descriptions) {
     found += (found.empty() ? "" : ", ") + description;
   }
-  return Damaged("it holds another schema (" + (found.empty() ? "no tables" : found) +
-                 ", version " + (version.empty() ? "?" : version[0]) + ")");
+  return Damaged("it holds tables of another layout: " + (found.empty() ? "no tables" : found) +
+                 ", schema version " + (version.empty() ? "unknown" : version[0]));
 }
 
 enum class Access { kWriteFile, kReadFile, kReadUnchangingFile, kMemory };
