@@ -172,6 +172,9 @@ struct AnimatorState {
   std::vector<AnimatorTransition> transitions;
 };
 
+/// The state machine. Each update advances the playing states, then, unless a cross-fade
+/// is still running, takes the first transition that holds: any-state transitions first,
+/// then the current state's own.
 struct AnimatorController {
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorState> states;
