@@ -4,8 +4,11 @@
 #include <cmath>
 #include <iomanip>
 
+#include "app/game_components.h"
+#include "platform/content.h"
 #include "platform/preferences.h"
 #include "platform/scene.h"
+#include "platform/scene_loading.h"
 
 namespace rw {
 namespace {
@@ -20,13 +23,31 @@ std::int64_t FramesToRun(const Options& options) {
 
 }  // namespace
 
-int RunHeadless(const Options& options, std::ostream& out, std::ostream& /*err*/) {
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   std::filesystem::path dataDirectory =
       options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
   // A store that cannot be opened says why on the log and keeps the run going in memory.
   PreferenceStore preferences = PreferenceStore::Open(dataDirectory);
 
+  auto buildList = BuildList::Load(options.contentDirectory);
+  if (!buildList.ok()) {
+    err << "rotwalker: " << buildList.error().message << "\n";
+    return 1;
+  }
+  ComponentRegistry components;
+  RegisterGameComponents(components);
+  ContentLibrary content(components, options.contentDirectory);
   Scene scene(options.seed);
+  scene.AddSystem<ScenePreferences>(preferences);
+  SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());
+  if (!options.scene.empty()) {
+    if (auto error = loader.LoadNow(options.scene)) {
+      err << "rotwalker: cannot load scene \"" << options.scene << "\": " << error->message << "\n";
+      const bool badName = error->kind == ContentError::Kind::kRefusedName ||
+                           error->kind == ContentError::Kind::kNoSuchScene;
+      return badName ? 2 : 1;
+    }
+  }
   const std::int64_t frames = FramesToRun(options);
   const auto started = std::chrono::steady_clock::now();
   for (std::int64_t i = 0; i < frames; ++i) scene.Step(static_cast<float>(options.frameTime));
@@ -39,6 +60,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& /*err*/
       << "preferences: "
       << (preferences.persistent() ? preferences.file().string() : std::string("in memory only"))
       << "\n";
+  if (!loader.activeSceneName().empty()) {
+    out << "scene: " << loader.activeSceneName() << " (build index "
+        << loader.activeSceneBuildIndex() << ")\n";
+  }
   return 0;
 }
 

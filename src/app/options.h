@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/content.h"
 
 namespace rw {
 
@@ -14,8 +18,14 @@ struct Options {
   std::optional<double> seconds;       ///< game seconds to run, > 0
   std::optional<std::int64_t> frames;  ///< frames to run, > 0
   std::uint64_t seed = 1;
-  double frameTime = 1.0 / 60.0;  ///< seconds per headless frame, > 0
+  double frameTime = 1.0 / 60.0;        ///< seconds per headless frame, > 0
   std::filesystem::path dataDirectory;  ///< empty: the platform default
+  bool listScenes = false;              ///< print the build list and stop
+  std::string scene;                    ///< scene to load at start; empty: none
+  std::filesystem::path contentDirectory = DefaultContentDirectory();
+  bool fullscreen = false;              ///< windowed unless asked
+  int windowWidth = 1280;               ///< pixels, > 0
+  int windowHeight = 720;               ///< pixels, > 0
 };
 
 /// The outcome of reading the command line: options to run with, or an exit code with
@@ -25,6 +35,9 @@ struct ParsedCommandLine {
   int exitCode = 0;
   std::string message;
 };
+
+/// "1280x720" as (1280, 720); null unless both are whole numbers from 1 to 16384.
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 

@@ -267,6 +267,8 @@ class Animator : public Component {
   /// Stays set until a transition that tests it is taken, or until reset.
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);
+  /// The trigger is set and no transition has taken it yet.
+  bool IsTriggerSet(std::string_view name) const;
   void SetInteger(std::string_view name, int value);
   int GetInteger(std::string_view name) const;
   void SetFloat(std::string_view name, float value);

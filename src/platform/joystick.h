@@ -10,6 +10,9 @@
 
 namespace rw {
 
+template <class T>
+class Schema;
+
 enum class AxisOptions { Both, Horizontal, Vertical };
 
 class Joystick : public Component {
@@ -24,6 +27,8 @@ class Joystick : public Component {
   Vector2 input{0, 0};
   Ref<RectTransform> background;
   Ref<RectTransform> handle;
+
+  static void Describe(Schema<Joystick>& s);
 
   float horizontal() const { return direction().x; }
   float vertical() const { return direction().y; }

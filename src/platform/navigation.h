@@ -33,6 +33,10 @@ struct NavGeometry {
   /// A solid box: `center` and `rotation` in world space, `size` the full edge lengths in
   /// metres along its own axes.
   void AddBox(Vector3 center, Quaternion rotation, Vector3 size);
+  /// Triangles of a mesh given in its object's space (a mesh collider), placed in the world
+  /// by `localToWorld`.
+  void AddMesh(const std::vector<Vector3>& localVertices, const std::vector<int>& meshTriangles,
+               const Matrix4& localToWorld);
   /// Appends another soup, keeping its triangles' shape.
   void Append(const NavGeometry& other);
   std::size_t triangleCount() const { return triangles.size() / 3; }
@@ -120,6 +124,9 @@ class Navigation final : public SceneSystem {
   /// Replaces the mesh. Agents are placed on the new one where they stand and keep
   /// heading for their destinations.
   void SetNavMesh(NavMesh mesh);
+  /// Builds a mesh from `geometry` and uses it. On failure the current mesh stays and the
+  /// returned text names what was wrong; empty on success.
+  std::string BuildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings);
   const NavMesh& navMesh() const;
 
   /// The nearest mesh point within `radius` metres of `point` on the areas in `areaMask`;
@@ -195,6 +202,7 @@ class NavMeshAgent : public Component {
   Vector3 destination_{0, 0, 0};
   Vector3 writtenPosition_{0, 0, 0};  // where the crowd last put the object
   float slidSinceSearch_ = 0;         // metres the destination crept since its path search
+  bool retarget_ = false;             // the destination moved during a search
   bool reportedFull_ = false;         // the full crowd was logged once
   mutable float cachedRemaining_ = 0;
   mutable std::uint64_t cachedAt_ = 0;  // navigation state counter of the cache

@@ -53,6 +53,8 @@ struct EnumTraits;
 /// Specialise for a type authored as an asset name (audio clips, materials, meshes):
 ///   static constexpr std::string_view kKind = "audio clip";
 ///   static void Assign(T& value, std::string_view name);  // "" means none
+/// and, to have the loader refuse names of missing assets before it builds anything:
+///   static std::string Check(std::string_view name);  // why the name is unusable, or ""
 template <class T>
 struct AssetTraits;
 
@@ -172,6 +174,8 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   Component& (*add)(SceneObject& object) = nullptr;
+  /// The component as the owner its fields' addresses expect.
+  void* (*owner)(Component& component) = nullptr;
   /// A default-constructed instance, never attached: lets the loader check a reference's
   /// target type before it creates anything.
   std::unique_ptr<const Component> prototype;
@@ -198,6 +202,7 @@ class ComponentRegistry {
       type->methods = std::move(schema.methods());
     }
     type->add = [](SceneObject& object) -> Component& { return object.AddComponent<T>(); };
+    type->owner = [](Component& component) -> void* { return &static_cast<T&>(component); };
     type->prototype = std::make_unique<T>();
     Insert(std::move(type));
   }
@@ -312,6 +317,13 @@ ValueType MakeValueType() {
     type.assignAsset = [](void* value, std::string_view name) {
       AssetTraits<M>::Assign(*static_cast<M*>(value), name);
     };
+    if constexpr (requires(std::string_view name) {
+                    { AssetTraits<M>::Check(name) } -> std::convertible_to<std::string>;
+                  }) {
+      type.checkAsset = [](std::string_view name) -> std::string {
+        return AssetTraits<M>::Check(name);
+      };
+    }
     return type;
   } else if constexpr (ListTraits<M>::value) {
     using Element = typename ListTraits<M>::Element;

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/log.h"
 #include "platform/schema.h"
@@ -268,6 +271,70 @@ TEST_F(NavigationTest, DestinationFollowedAsItCreepsAlongEndsAtItsLastPlace) {
   EXPECT_LT(glm::distance(agent.transform().position(), target), 0.3f);
 }
 
+// Walls across a 100 m floor from alternate sides, and posts between them, so the way
+// from one end to the other winds through many polygons.
+NavGeometry Switchbacks() {
+  NavGeometry geometry;
+  geometry.AddBox({0, -0.5f, 0}, kNoRotation, {100, 1, 100});
+  for (int i = 0; i < 16; ++i) {
+    const float side = i % 2 == 0 ? -5.0f : 5.0f;
+    const float z = -45.0f + 6.0f * i;
+    geometry.AddBox({side, 1.5f, z}, kNoRotation, {90, 3, 1});
+    for (float x = -40; x <= 40; x += 8) {
+      geometry.AddBox({x + (i % 2) * 4.0f, 1.5f, z + 3.0f}, kNoRotation, {0.6f, 3, 0.6f});
+    }
+  }
+  return geometry;
+}
+
+TEST_F(NavigationTest, CreepingDestinationDoesNotHoldUpALongPathSearch) {
+  UseMesh(Switchbacks());
+  NavMeshAgent& agent = AgentAt({0, 0, -48});
+  Vector3 target{0, 0, 48};
+  int searching = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    target.x += 0.01f;
+    ASSERT_TRUE(agent.SetDestination(target));
+    world.Step();
+    if (agent.pathPending()) ++searching;
+  }
+  EXPECT_LT(searching, 15);
+  // The way winds back and forth: far longer than the 96 m straight line, even where the
+  // path held so far stops short of the goal.
+  EXPECT_GT(agent.remainingDistance(), 200.0f);
+}
+
+TEST_F(NavigationTest, PathTooLongToHoldAtOnceIsWalkedToItsEnd) {
+  UseMesh(Switchbacks());
+  NavMeshAgent& agent = AgentAt({0, 0, -48});
+  agent.speed = 20.0f;
+  agent.acceleration = 200.0f;
+  const Vector3 goal{0, 0, 48};
+  ASSERT_TRUE(agent.SetDestination(goal));
+  WalkUntilNear(agent, 0.5f, 200);
+  EXPECT_LT(glm::distance(agent.transform().position(), goal), 0.5f);
+}
+
+TEST_F(NavigationTest, CrowdedAgentsKeepApart) {
+  UseMesh(Floor());
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 12; ++i) {
+    agents.push_back(&AgentAt({-10.0f + (i % 4), 0, -10.0f + (i / 4)}));
+    agents.back()->SetDestination({5, 0, 5});
+  }
+  world.Step(12 * 60);
+  float closest = INFINITY;
+  for (std::size_t i = 0; i < agents.size(); ++i) {
+    for (std::size_t j = i + 1; j < agents.size(); ++j) {
+      closest = std::min(closest, glm::distance(agents[i]->transform().position(),
+                                                agents[j]->transform().position()));
+    }
+    EXPECT_LT(glm::distance(agents[i]->transform().position(), Vector3{5, 0, 5}), 3.0f);
+  }
+  // Two radii of 0.5 m apart, give or take what the collision pass leaves over.
+  EXPECT_GT(closest, 0.8f);
+}
+
 TEST_F(NavigationTest, AgentsWaitingBeforeTheMeshIsBuiltArePlacedWhenItArrives) {
   NavMeshAgent& agent = AgentAt({-5, 0.5f, 0});
   EXPECT_FALSE(agent.isOnNavMesh());
@@ -317,6 +384,20 @@ TEST(NavigationSceneTest, AgentInASceneWithoutNavigationStaysPut) {
   EXPECT_NE(log.lines()[0].text.find("'lost'"), std::string::npos);
 }
 
+TEST(NavMeshBuildTest, MeshTrianglesArePlacedByTheirTransform) {
+  NavGeometry local;
+  local.AddBox({0, 0, 0}, kNoRotation, {1, 1, 1});
+  NavGeometry placed;
+  const Matrix4 toWorld =
+      glm::scale(glm::translate(Matrix4(1), Vector3{10, -0.5f, 0}), Vector3{20, 1, 20});
+  placed.AddMesh(local.vertices, local.triangles, toWorld);
+  World world;
+  Navigation& navigation = world.scene().AddSystem<Navigation>(world.scene());
+  navigation.SetNavMesh(BuildOrFail(placed));
+  EXPECT_TRUE(navigation.SamplePosition({18, 0, 8}, 0.2f, kAllNavAreas).hit);
+  EXPECT_FALSE(navigation.SamplePosition({-1, 0, 0}, 0.5f, kAllNavAreas).hit);
+}
+
 TEST(NavMeshBuildTest, EitherWindingIsWalkable) {
   NavGeometry up, down;
   up.AddTriangle({-10, 0, -10}, {-10, 0, 10}, {10, 0, 10});
@@ -341,6 +422,17 @@ TEST(NavMeshBuildTest, SlopesSteeperThanTheLimitAreNotWalkable) {
     EXPECT_EQ(navigation.SamplePosition(onRamp, 0.3f, kAllNavAreas).hit, maxSlope > 30)
         << "max slope " << maxSlope;
   }
+}
+
+TEST(NavMeshBuildTest, FailedRebuildKeepsTheCurrentMesh) {
+  World world;
+  Navigation& navigation = world.scene().AddSystem<Navigation>(world.scene());
+  ASSERT_EQ(navigation.BuildNavMesh(Floor(), {}), "");
+  const int polygons = navigation.navMesh().polygonCount();
+  EXPECT_GT(polygons, 0);
+  EXPECT_NE(navigation.BuildNavMesh(Floor(), NavMeshSettings{.agentRadius = -1}), "");
+  EXPECT_EQ(navigation.navMesh().polygonCount(), polygons);
+  EXPECT_TRUE(navigation.SamplePosition({0, 0, 0}, 0.5f, kAllNavAreas).hit);
 }
 
 TEST(NavMeshBuildTest, BadSettingsAndGeometryAreNamed) {

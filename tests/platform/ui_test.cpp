@@ -244,6 +244,24 @@ TEST(UiEvents, PressHeldWhileTheElementIsRemovedEndsQuietly) {
   EXPECT_EQ(ui.TakeLines(), (Lines{"Doomed enter 0", "Doomed down 0"}));
 }
 
+TEST(UiEvents, DragsCanBeHandedToAnotherElementUntilRelease) {
+  UiWorld ui;
+  ui.Logged(ui.Element("Area", {0, 0}, {1000, 1000}));
+  Image& stick = ui.Element("Stick", {2000, 2000}, {10, 10});  // off screen
+  ui.Logged(stick);
+  ui.input.TouchDown(0, {100, 100});
+  ui.world.Step();
+  ui.events.SetDragTarget(0, stick.object());
+  ui.input.TouchMove(0, {120, 100});
+  ui.input.TouchUp(0, {120, 100}, 1.5 / 60);
+  ui.world.Step(2);
+  ui.input.Drag(0, {100, 100}, {110, 100}, 0, 1.0 / 60);
+  ui.world.Step();
+  EXPECT_EQ(ui.TakeLines(), (Lines{"Area enter 0", "Area down 0", "Stick drag 0", "Area up 0",
+                                   "Area click 0", "Area exit 0", "Area enter 0", "Area down 0",
+                                   "Area drag 0", "Area up 0", "Area click 0", "Area exit 0"}));
+}
+
 TEST(UiExecute, DeliversToTheChosenObjectOnlyWhenItIsActive) {
   UiWorld ui;
   Image& target = ui.Element("Joystick", {0, 0}, {10, 10});

@@ -30,6 +30,15 @@ void NavGeometry::AddBox(Vector3 center, Quaternion rotation, Vector3 size) {
   for (int corner : kFaces) triangles.push_back(first + corner);
 }
 
+void NavGeometry::AddMesh(const std::vector<Vector3>& localVertices,
+                          const std::vector<int>& meshTriangles, const Matrix4& localToWorld) {
+  const int offset = static_cast<int>(vertices.size());
+  for (const Vector3& local : localVertices) {
+    vertices.push_back(Vector3(localToWorld * Vector4(local, 1.0f)));
+  }
+  for (int index : meshTriangles) triangles.push_back(index + offset);
+}
+
 void NavGeometry::Append(const NavGeometry& other) {
   const int offset = static_cast<int>(vertices.size());
   vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());

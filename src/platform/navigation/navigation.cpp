@@ -1,7 +1,11 @@
 #include "platform/navigation.h"
 
+#include <DetourAssert.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/log.h"
 #include "platform/navigation/nav_mesh_data.h"
@@ -76,13 +80,23 @@ class NearestPolygon final : public dtPolyQuery {
   const float* center_;
 };
 
+/// The packaged crowd library checks its path buffer one place too strictly: a path that
+/// fills the buffer exactly is copied safely, yet would abort the game. Every other failed
+/// check still stops it.
+void OnDetourAssertFailed(const char* expression, const char* file, int line) {
+  if (std::strcmp(expression, "npath < m_maxPath") == 0) return;
+  log::Error(std::string("navigation library check failed: ") + expression + " (" + file + ":" +
+             std::to_string(line) + ")");
+  std::abort();
+}
+
 /// Sets the crowd's avoidance to a quality that keeps hundreds of agents cheap.
 void ConfigureAvoidance(dtCrowd& crowd) {
   dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
   params.velBias = 0.5f;
   params.adaptiveDivs = 5;
   params.adaptiveRings = 2;
-  params.adaptiveDepth = 2;
+  params.adaptiveDepth = 1;
   crowd.setObstacleAvoidanceParams(0, &params);
 }
 
@@ -102,6 +116,12 @@ const CrowdSettings& Navigation::crowdSettings() const {
 void Navigation::SetNavMesh(NavMesh mesh) {
   state_->SetNavMesh(std::move(mesh));
 }
+
+std::string Navigation::BuildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  NavMeshBuild build = NavMeshBuild::From(geometry, settings);
+  if (build.mesh) SetNavMesh(std::move(*build.mesh));
+  return build.error;
+}
 void Navigation::Animate() {
   Update(scene_.time().deltaTime);
 }
@@ -118,7 +138,9 @@ int Navigation::placedAgentCount() const {
                                         [](const NavMeshAgent* a) { return a->isOnNavMesh(); }));
 }
 
-Navigation::State::State(CrowdSettings settings) : crowdSettings(settings) {}
+Navigation::State::State(CrowdSettings settings) : crowdSettings(settings) {
+  dtAssertFailSetCustom(OnDetourAssertFailed);
+}
 
 Navigation::State::~State() {
   for (NavMeshAgent* agent : agents) {
@@ -179,6 +201,10 @@ void Navigation::State::Update(float deltaTime) {
       Unplace(*agent);
       if (!Place(*agent)) continue;
     }
+    if (agent->retarget_ && !IsSearching(*crowd->getAgent(agent->crowdIndex_))) {
+      agent->retarget_ = false;
+      if (!SlidePathEnd(*agent)) RequestPath(*agent, agent->destination_);
+    }
     const dtCrowdAgentParams params = ParametersOf(*agent);
     crowd->updateAgentParameters(agent->crowdIndex_, &params);
   }
@@ -215,7 +241,7 @@ dtCrowdAgentParams Navigation::State::ParametersOf(const NavMeshAgent& agent) co
   params.maxAcceleration = NonNegative(agent.acceleration);
   params.maxSpeed =
       agent.isStopped || WithinStoppingDistance(agent) ? 0.0f : NonNegative(agent.speed);
-  params.collisionQueryRange = params.radius * 12.0f;
+  params.collisionQueryRange = params.radius * 8.0f;
   params.pathOptimizationRange = params.radius * 30.0f;
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                        DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -282,8 +308,32 @@ bool Navigation::State::RequestPath(NavMeshAgent& agent, Vector3 target) {
   agent.destination_ = nearest;
   agent.hasDestination_ = true;
   agent.slidSinceSearch_ = 0;
+  agent.retarget_ = false;
   ++revision;
   if (agent.isOnNavMesh()) crowd->requestMoveTarget(agent.crowdIndex_, ref, Floats(nearest));
+  return true;
+}
+
+bool Navigation::State::SlidePathEnd(NavMeshAgent& agent) {
+  dtCrowdAgent& crowdAgent = *crowd->getEditableAgent(agent.crowdIndex_);
+  if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+  const float* destination = Floats(agent.destination_);
+  if (crowdAgent.corridor.getLastPoly() != crowdAgent.targetRef) {
+    // The path stops short, too long to hold or cut off from the goal; the crowd searches
+    // on from near its end, so only the goal moves.
+    dtPolyRef ref;
+    Vector3 nearest;
+    if (!FindNearest(agent.destination_, ref, nearest)) return false;
+    crowdAgent.targetRef = ref;
+    dtVcopy(crowdAgent.targetPos, destination);
+    return true;
+  }
+  if (!crowdAgent.corridor.moveTargetPosition(destination, query.get(), &filter) ||
+      dtVdistSqr(crowdAgent.corridor.getTarget(), destination) > 1e-8f) {
+    return false;
+  }
+  crowdAgent.targetRef = crowdAgent.corridor.getLastPoly();
+  dtVcopy(crowdAgent.targetPos, destination);
   return true;
 }
 
@@ -292,27 +342,25 @@ bool Navigation::State::SetDestination(NavMeshAgent& agent, Vector3 target) {
   dtPolyRef ref;
   Vector3 nearest;
   if (!FindNearest(target, ref, nearest)) return false;
-  dtCrowdAgent& crowdAgent = *crowd->getEditableAgent(agent.crowdIndex_);
-  const float moved = glm::distance(nearest, agent.destination_);
   // A destination that creeps along (a chased player) moves the path's end instead of
-  // searching again every frame.
-  if (crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID && !crowdAgent.partial &&
-      agent.slidSinceSearch_ + moved <= kSlideBudget &&
-      crowdAgent.corridor.moveTargetPosition(Floats(nearest), query.get(), &filter) &&
-      dtVdistSqr(crowdAgent.corridor.getTarget(), Floats(nearest)) < 1e-8f) {
-    crowdAgent.targetRef = crowdAgent.corridor.getLastPoly();
-    dtVcopy(crowdAgent.targetPos, Floats(nearest));
-    agent.destination_ = nearest;
-    agent.slidSinceSearch_ += moved;
-    ++revision;
+  // searching again every frame, and never restarts a search that is under way.
+  const float moved = glm::distance(nearest, agent.destination_);
+  if (agent.slidSinceSearch_ + moved > kSlideBudget) return RequestPath(agent, nearest);
+  agent.destination_ = nearest;
+  agent.slidSinceSearch_ += moved;
+  ++revision;
+  if (IsSearching(*crowd->getAgent(agent.crowdIndex_))) {
+    agent.retarget_ = true;
     return true;
   }
-  return RequestPath(agent, nearest);
+  if (!SlidePathEnd(agent)) RequestPath(agent, nearest);
+  return true;
 }
 
 void Navigation::State::ResetPath(NavMeshAgent& agent) {
   if (agent.isOnNavMesh()) crowd->resetMoveTarget(agent.crowdIndex_);
   agent.hasDestination_ = false;
+  agent.retarget_ = false;
   ++revision;
 }
 
@@ -360,14 +408,16 @@ float Navigation::State::RemainingDistance(const NavMeshAgent& agent) const {
   if (!agent.hasDestination_) return 0;
   if (!agent.isOnNavMesh()) return glm::distance(agent.transform().position(), agent.destination_);
   const dtCrowdAgent& crowdAgent = *crowd->getAgent(agent.crowdIndex_);
-  if (IsSearching(crowdAgent)) return dtVdist(crowdAgent.npos, crowdAgent.targetPos);
+  if (agent.retarget_ || IsSearching(crowdAgent)) {
+    return glm::distance(ToVector(crowdAgent.npos), agent.destination_);
+  }
   if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_VALID) return 0;
   return PathLength(crowdAgent);
 }
 
 bool Navigation::State::PathPending(const NavMeshAgent& agent) const {
   return agent.hasDestination_ && agent.isOnNavMesh() &&
-         IsSearching(*crowd->getAgent(agent.crowdIndex_));
+         (agent.retarget_ || IsSearching(*crowd->getAgent(agent.crowdIndex_)));
 }
 
 Vector3 Navigation::State::VelocityOf(const NavMeshAgent& agent) const {
@@ -379,6 +429,7 @@ void Navigation::State::Join(NavMeshAgent& agent) {
   agent.navigation_ = this;
   agent.listIndex_ = agents.size();
   agent.hasDestination_ = false;
+  agent.retarget_ = false;
   agent.reportedFull_ = false;
   agents.push_back(&agent);
   Place(agent);

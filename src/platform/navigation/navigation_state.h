@@ -43,6 +43,8 @@ struct Navigation::State {
   bool Place(NavMeshAgent& agent);
   void Unplace(NavMeshAgent& agent);
   bool RequestPath(NavMeshAgent& agent, Vector3 target);
+  /// Moves the end of a found path to the agent's new destination, if it can get there.
+  bool SlidePathEnd(NavMeshAgent& agent);
   dtCrowdAgentParams ParametersOf(const NavMeshAgent& agent) const;
   bool WithinStoppingDistance(const NavMeshAgent& agent) const;
   float PathLength(const dtCrowdAgent& crowdAgent) const;

@@ -79,6 +79,8 @@ struct ValueType {
   // kAsset
   std::string assetKind;
   void (*assignAsset)(void* value, std::string_view name) = nullptr;
+  /// Null when any name is accepted; otherwise why a name is unusable, or "".
+  std::string (*checkAsset)(std::string_view name) = nullptr;
 };
 
 }  // namespace rw

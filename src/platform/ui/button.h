@@ -4,7 +4,7 @@
 
 #include "platform/scene/ref.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/ui_event.h"
+#include "platform/ui/ui_handlers.h"
 
 namespace rw {
 
@@ -20,7 +20,9 @@ class Button : public Component {
   Vector4 highlightedColor{0.96f, 0.96f, 0.96f, 1};
   Vector4 pressedColor{0.78f, 0.78f, 0.78f, 1};
   Vector4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-  UiEvent<> onClick;
+  UiHandlers<> onClick;
+
+  static void Describe(Schema<Button>& s);
 
   bool pressed() const { return !pressingPointers_.empty(); }
 

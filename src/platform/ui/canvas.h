@@ -6,6 +6,8 @@
 namespace rw {
 
 class Scene;
+template <class T>
+class Schema;
 
 /// A screen-overlay canvas: the root of a UI tree, covering the whole screen. UI units
 /// are pixels of the reference resolution; the canvas scales them with the screen size,
@@ -17,6 +19,8 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;          ///< 0 to 1
   /// Canvases draw in increasing order (hierarchy order among equals); higher is in front.
   int sortingOrder = 0;
+
+  static void Describe(Schema<Canvas>& s);
 
   /// Screen pixels per UI unit.
   float scaleFactor() const;

@@ -6,7 +6,7 @@
 #include "platform/scene/ref.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_event.h"
+#include "platform/ui/ui_handlers.h"
 
 namespace rw {
 
@@ -24,7 +24,9 @@ class Dropdown : public Graphic {
   Vector4 listColor{0.95f, 0.95f, 0.95f, 1};
   Vector4 chosenColor{0.75f, 0.82f, 0.95f, 1};
   Vector4 optionTextColor{0.1f, 0.1f, 0.1f, 1};
-  UiEvent<int> onValueChanged;
+  UiHandlers<int> onValueChanged;
+
+  static void Describe(Schema<Dropdown>& s);
 
   /// Index into `options`, within [0, options.size() - 1] (0 when there are none).
   int value() const;

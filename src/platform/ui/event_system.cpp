@@ -91,6 +91,11 @@ SceneObject* EventSystem::hoveredObject(int pointerId) const {
   return found == pointers_.end() ? nullptr : found->second.hovered.get();
 }
 
+void EventSystem::SetDragTarget(int pointerId, SceneObject& target) {
+  auto found = pointers_.find(pointerId);
+  if (found != pointers_.end() && found->second.down) found->second.dragTarget = &target;
+}
+
 void EventSystem::DeliverUiEvents() {
   const Input* input = Input::Of(scene_);
   if (!input) return;
@@ -209,8 +214,8 @@ void EventSystem::MoveTo(int pointerId, Vector2 position) {
   PointerEvent event = EventFor(pointerId, pointer, delta);
   if (Hovers(pointerId)) Hover(pointer, FrontMost(position), event);
   if (pointer.down && delta != Vector2{0, 0}) {
-    if (SceneObject* pressed = pointer.pressed.get())
-      Execute(*pressed, PointerEventKind::Drag, event);
+    SceneObject* target = pointer.dragTarget ? pointer.dragTarget.get() : pointer.pressed.get();
+    if (target) Execute(*target, PointerEventKind::Drag, event);
   }
 }
 
@@ -225,6 +230,7 @@ void EventSystem::Release(int pointerId, Vector2 position, bool cancelled) {
   SceneObject* pressed = pointer.pressed.get();
   pointer.down = false;
   pointer.pressed = nullptr;
+  pointer.dragTarget = nullptr;
   if (pressed && !pointer.swallowed) {
     Execute(*pressed, PointerEventKind::Up, event);
     if (!cancelled && top == pressed) Execute(*pressed, PointerEventKind::Click, event);

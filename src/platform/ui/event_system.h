@@ -52,12 +52,18 @@ class EventSystem final : public SceneSystem {
   SceneObject* pressedObject(int pointerId) const;
   /// The front-most element under a pointer that is down (or under the mouse), or null.
   SceneObject* hoveredObject(int pointerId) const;
+  /// Until the pointer is released, its drags go to `target` instead of the element it
+  /// pressed (which still gets the release and the click). For a control that hands a
+  /// press over to another, such as a touch area summoning a joystick. Ignored for a
+  /// pointer that is not down.
+  void SetDragTarget(int pointerId, SceneObject& target);
 
  private:
   struct Pointer {
     Vector2 position{0, 0};
     Vector2 pressPosition{0, 0};
     Ref<SceneObject> pressed;
+    Ref<SceneObject> dragTarget;  // null: the pressed element
     Ref<SceneObject> hovered;
     bool down = false;
     bool swallowed = false;  // the press only closed an open list

@@ -14,12 +14,13 @@ namespace rw {
 namespace {
 
 constexpr int kAtlasWidth = 1024;
-constexpr int kAtlasHeight = 512;
+constexpr int kAtlasHeight = 1024;
 
 struct CodeRange {
   int first, count;
 };
-constexpr CodeRange kRanges[] = {{32, 95}, {160, 96}};
+// ASCII, Latin-1, and the dashes, quotes, bullet and ellipsis of general punctuation.
+constexpr CodeRange kRanges[] = {{32, 95}, {160, 96}, {0x2010, 0x18}};
 
 }  // namespace
 
@@ -61,11 +62,15 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, UiPainter& p
     for (int i = 0; i < kRanges[r].count; ++i) {
       const stbtt_packedchar& c = packed[r][std::size_t(i)];
       // The painter wants rows bottom-up, so texture rows are flipped below.
-      atlas->glyphs_[char32_t(kRanges[r].first + i)] = Glyph{{c.x0 / w, (h - c.y1) / h},
-                                                             {c.x1 / w, (h - c.y0) / h},
-                                                             {c.xoff, -c.yoff2},
-                                                             {c.xoff2, -c.yoff},
-                                                             c.xadvance};
+      const int codePoint = kRanges[r].first + i;
+      Glyph glyph{{c.x0 / w, (h - c.y1) / h},
+                  {c.x1 / w, (h - c.y0) / h},
+                  {c.xoff, -c.yoff2},
+                  {c.xoff2, -c.yoff},
+                  c.xadvance};
+      // Blank glyphs (spaces) only advance the pen.
+      if (stbtt_IsGlyphEmpty(&info, stbtt_FindGlyphIndex(&info, codePoint))) glyph.max = glyph.min;
+      atlas->glyphs_[char32_t(codePoint)] = glyph;
     }
   }
   std::vector<unsigned char> flipped(pixels.size());

@@ -7,6 +7,8 @@
 namespace rw {
 
 class UiPaint;
+template <class T>
+class Schema;
 
 /// Something drawn in its object's RectTransform: the base of images and text labels.
 /// Graphics draw in hierarchy order (parents before children, siblings in order), so
@@ -18,6 +20,8 @@ class Graphic : public Component {
   bool raycastTarget = true;
   /// Multiplies `color` while drawing; controls such as buttons set it for their states.
   Vector4 tint{1, 1, 1, 1};
+
+  static void Describe(Schema<Graphic>& s);
 
   RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
 

@@ -23,16 +23,16 @@ float StartAngle(int fillOrigin) {
   }
 }
 
-void PaintRadial(UiPaint& paint, Rect area, Vector4 color, float fill, int origin, bool clockwise) {
-  const float sweep = fill * 360.0f;
-  const float start = StartAngle(origin);
+void PaintRadial(UiPaint& paint, Rect area, Vector4 color, const Image& image) {
+  const float sweep = float(image.fillAmount) * 360.0f;
+  const float start = StartAngle(image.fillOrigin);
   const Vector2 center = area.center();
   const Vector2 cell = area.size() / float(kRadialGrid);
   auto included = [&](int column, int row) {
     const Vector2 point = area.min + cell * Vector2(column + 0.5f, row + 0.5f);
     const Vector2 offset = point - center;
     const float angle = glm::degrees(std::atan2(offset.y, offset.x));
-    float turned = clockwise ? start - angle : angle - start;
+    float turned = image.fillClockwise ? start - angle : angle - start;
     turned = std::fmod(std::fmod(turned, 360.0f) + 360.0f, 360.0f);
     return turned <= sweep;
   };
@@ -42,54 +42,64 @@ void PaintRadial(UiPaint& paint, Rect area, Vector4 color, float fill, int origi
       const bool in = row < kRadialGrid && included(column, row);
       if (in && runStart < 0) runStart = row;
       if (!in && runStart >= 0) {
-        paint.Fill({area.min + cell * Vector2(column, runStart),
-                    area.min + cell * Vector2(column + 1, row)},
-                   color);
+        paint.FillImagePart(area,
+                            {area.min + cell * Vector2(column, runStart),
+                             area.min + cell * Vector2(column + 1, row)},
+                            color, image.sprite);
         runStart = -1;
       }
     }
   }
 }
 
+float ClampFraction(float value) {
+  return std::isnan(value) ? 0.0f : std::fmin(1.0f, std::fmax(0.0f, value));
+}
+
 }  // namespace
 
 UnitFraction& UnitFraction::operator=(float value) {
-  value_ = std::isnan(value) ? 0.0f : std::fmin(1.0f, std::fmax(0.0f, value));
+  value_ = ClampFraction(value);
   return *this;
+}
+
+// Content may have written any float straight into the field.
+UnitFraction::operator float() const {
+  return ClampFraction(value_);
 }
 
 void Image::Paint(UiPaint& paint) const {
   const RectTransform* rect = rectTransform();
   if (!rect) return;
-  Rect area = rect->screenRect();
+  const Rect area = rect->screenRect();
   const Vector4 drawn = color * tint;
   const float fill = fillAmount;
   if (type == Type::Simple || fill >= 1.0f) {
-    paint.Fill(area, drawn);
+    paint.FillImagePart(area, area, drawn, sprite);
     return;
   }
   if (fill <= 0.0f) return;
+  Rect part = area;
   switch (fillMethod) {
     case FillMethod::Horizontal:
       if (fillOrigin == 1) {
-        area.min.x = area.max.x - area.size().x * fill;
+        part.min.x = area.max.x - area.size().x * fill;
       } else {
-        area.max.x = area.min.x + area.size().x * fill;
+        part.max.x = area.min.x + area.size().x * fill;
       }
-      paint.Fill(area, drawn);
-      return;
+      break;
     case FillMethod::Vertical:
       if (fillOrigin == 1) {
-        area.min.y = area.max.y - area.size().y * fill;
+        part.min.y = area.max.y - area.size().y * fill;
       } else {
-        area.max.y = area.min.y + area.size().y * fill;
+        part.max.y = area.min.y + area.size().y * fill;
       }
-      paint.Fill(area, drawn);
-      return;
+      break;
     case FillMethod::Radial360:
-      PaintRadial(paint, area, drawn, fill, fillOrigin, fillClockwise);
+      PaintRadial(paint, area, drawn, *this);
       return;
   }
+  paint.FillImagePart(area, part, drawn, sprite);
 }
 
 }  // namespace rw

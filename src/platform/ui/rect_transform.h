@@ -6,6 +6,8 @@
 namespace rw {
 
 class Canvas;
+template <class T>
+class Schema;
 
 /// An axis-aligned rectangle.
 struct Rect {
@@ -36,6 +38,8 @@ class RectTransform : public Component {
   Vector2 anchoredPosition{0, 0};
   /// The size beyond the span of the anchors, UI units; the whole size when the anchors meet.
   Vector2 sizeDelta{100, 100};
+
+  static void Describe(Schema<RectTransform>& s);
 
   /// The element's rectangle relative to its own pivot, UI units.
   Rect rect() const;

@@ -3,7 +3,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_event.h"
+#include "platform/ui/ui_handlers.h"
 
 namespace rw {
 
@@ -20,7 +20,9 @@ class Slider : public Component {
   float maxValue = 1;
   bool wholeNumbers = false;
   bool interactable = true;
-  UiEvent<float> onValueChanged;
+  UiHandlers<float> onValueChanged;
+
+  static void Describe(Schema<Slider>& s);
 
   float value() const { return Constrain(value_); }
   void SetValue(float value);

@@ -18,6 +18,8 @@ class Text : public Graphic {
   /// Breaks lines between words to fit the rectangle's width.
   bool wrap = true;
 
+  static void Describe(Schema<Text>& s);
+
   void Paint(UiPaint& paint) const override;
 };
 

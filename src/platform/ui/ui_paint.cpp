@@ -80,20 +80,30 @@ std::vector<Line> LayOut(const FontAtlas& font, const std::u32string& text, floa
 
 }  // namespace
 
-void UiPaint::Fill(Rect area, Vector4 color, Rect clip) {
-  if (color.a <= 0 || area.size().x <= 0 || area.size().y <= 0) return;
-  painter_.Quad(area.min, area.max, color, 0, {0, 0}, {1, 1}, clip.min, clip.max);
+void UiPaint::Fill(Rect area, Vector4 color) {
+  FillImagePart(area, area, color, nullptr);
+}
+
+void UiPaint::FillImagePart(Rect area, Rect part, Vector4 color,
+                            const std::shared_ptr<const Texture>& image) {
+  if (color.a <= 0 || part.size().x <= 0 || part.size().y <= 0) return;
+  const UiPainter::TextureId texture = image ? resources_.TextureOf(image) : 0;
+  const Vector2 uvMin = (part.min - area.min) / area.size();
+  const Vector2 uvMax = (part.max - area.min) / area.size();
+  painter_.Quad(part.min, part.max, color, texture, uvMin, uvMax, screen_.min, screen_.max);
 }
 
 void UiPaint::Text(std::string_view utf8, Rect area, float pixelSize, Vector4 color,
                    TextAnchor anchor, bool wrap) {
-  if (!font_ || pixelSize <= 0 || color.a <= 0) return;
+  if (pixelSize <= 0 || color.a <= 0) return;
+  const FontAtlas* font = resources_.Font();
+  if (!font) return;
   const float scale = pixelSize / FontAtlas::kBakedPixelSize;
-  const std::vector<Line> lines = LayOut(*font_, DecodeUtf8(utf8), area.size().x / scale, wrap);
+  const std::vector<Line> lines = LayOut(*font, DecodeUtf8(utf8), area.size().x / scale, wrap);
 
   const int column = static_cast<int>(anchor) % 3;  // left, centre, right
   const int row = static_cast<int>(anchor) / 3;     // upper, middle, lower
-  const float lineHeight = font_->lineHeight() * scale;
+  const float lineHeight = font->lineHeight() * scale;
   const float blockHeight = lineHeight * float(lines.size());
   float top = row == 0   ? area.max.y
               : row == 1 ? area.center().y + blockHeight * 0.5f
@@ -105,13 +115,13 @@ void UiPaint::Text(std::string_view utf8, Rect area, float pixelSize, Vector4 co
                             : area.max.x - width;
     // Whole pixels keep the glyphs sharp.
     x = std::round(x);
-    const float baseline = std::round(top - font_->ascent() * scale - lineHeight * float(i));
+    const float baseline = std::round(top - font->ascent() * scale - lineHeight * float(i));
     for (char32_t c : lines[i].text) {
-      const FontAtlas::Glyph* glyph = font_->Find(c);
+      const FontAtlas::Glyph* glyph = font->Find(c);
       if (!glyph) continue;
       const Vector2 pen{x, baseline};
       if (glyph->max.x > glyph->min.x) {
-        painter_.Quad(pen + glyph->min * scale, pen + glyph->max * scale, color, font_->texture(),
+        painter_.Quad(pen + glyph->min * scale, pen + glyph->max * scale, color, font->texture(),
                       glyph->uvMin, glyph->uvMax, screen_.min, screen_.max);
       }
       x += glyph->advance * scale;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
+#include "platform/rendering/renderer.h"
+#include "platform/ui/ui_paint.h"
 #include "platform/ui/ui_painter.h"
 
 namespace rw {
@@ -10,36 +13,37 @@ namespace rw {
 class FontAtlas;
 class Scene;
 
-/// Draws every canvas of a scene through a painter, after the 3D view of a frame. It owns
-/// the glyph atlas, which it bakes on first use from the font file.
-class UiPass {
+/// Draws every canvas of a scene as an overlay of the renderer's frame
+/// (`RendererOf(scene).AddOverlay(pass)`). The glyph atlas and the images' textures live
+/// in the painter it draws with, so a pass keeps to one painter and goes before it does.
+class UiPass final : public ScreenOverlay, private UiPaintResources {
  public:
-  explicit UiPass(UiPainter& painter, std::string fontPath = ROTWALKER_FONT_PATH);
-  ~UiPass();
+  explicit UiPass(const Scene& scene, std::string fontPath = ROTWALKER_FONT_PATH);
+  ~UiPass() override;
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  void Paint(const Scene& scene);
+  /// Lays out against the UI's screen size (the scene's Input) and paints in pixels,
+  /// inside the renderer's BeginUi/EndUi.
+  void Paint(UiPainter& painter, int screenWidth, int screenHeight) override;
 
  private:
-  UiPainter& painter_;
+  struct Uploaded {
+    std::weak_ptr<const Texture> image;
+    UiPainter::TextureId texture = 0;
+  };
+
+  FontAtlas* Font() override;
+  UiPainter::TextureId TextureOf(const std::shared_ptr<const Texture>& image) override;
+  /// Lets go of the textures of images nobody holds any more.
+  void ReleaseUnused();
+
+  const Scene& scene_;
   std::string fontPath_;
+  UiPainter* painter_ = nullptr;
   std::unique_ptr<FontAtlas> font_;
   bool fontTried_ = false;
-};
-
-/// A painter that draws nothing, for headless runs; textures get ids all the same.
-class NullUiPainter final : public UiPainter {
- public:
-  TextureId CreateTexture(int, int, std::span<const std::uint8_t>) override { return ++last_; }
-  TextureId CreateAlphaTexture(int, int, std::span<const std::uint8_t>) override { return ++last_; }
-  void DestroyTexture(TextureId) override {}
-  void BeginUi(int, int) override {}
-  void Quad(Vector2, Vector2, Vector4, TextureId, Vector2, Vector2, Vector2, Vector2) override {}
-  void EndUi() override {}
-
- private:
-  TextureId last_ = 0;
+  std::map<const Texture*, Uploaded> textures_;
 };
 
 }  // namespace rw

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "platform/content.h"
+
+namespace rw::content {
+
+/// Thrown inside the loader and caught at the library's public calls, so that the deep
+/// reading code can stop at the first error without threading it through every return.
+struct LoadFailure {
+  ContentError error;
+};
+
+[[noreturn]] inline void Fail(ContentError::Kind kind, std::string message) {
+  throw LoadFailure{ContentError{kind, std::move(message)}};
+}
+
+/// `"text"` with quotes, for names in messages.
+inline std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+}  // namespace rw::content

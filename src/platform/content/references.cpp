@@ -1,0 +1,77 @@
+#include "platform/content/references.h"
+
+#include <algorithm>
+
+#include "platform/content/failure.h"
+
+namespace rw::content {
+namespace {
+
+const ObjectSpec* ScopeRoot(const ObjectSpec& owner, const Scope& scope) {
+  for (const ObjectSpec* at = &owner; at; at = at->parent) {
+    if (std::find(at->scopeRoots.begin(), at->scopeRoots.end(), &scope) != at->scopeRoots.end()) {
+      return at;
+    }
+  }
+  return nullptr;
+}
+
+const ObjectSpec* FindId(const ObjectSpec& root, std::string_view id, const Scope& scope) {
+  if (root.idScope == &scope && root.id == id) return &root;
+  for (const auto& child : root.children) {
+    if (const ObjectSpec* found = FindId(*child, id, scope)) return found;
+  }
+  return nullptr;
+}
+
+const ObjectSpec* FindPath(const ObjectSpec& root, std::string_view path) {
+  const ObjectSpec* at = &root;
+  std::size_t start = 0;
+  while (at && start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    std::string_view name = path.substr(start, slash - start);
+    const ObjectSpec* next = nullptr;
+    for (const auto& child : at->children) {
+      if (child->name == name) {
+        next = child.get();
+        break;
+      }
+    }
+    at = next;
+    start = slash + 1;
+  }
+  return at;
+}
+
+}  // namespace
+
+const ObjectSpec* ResolveReference(std::string_view text, const ObjectSpec& owner,
+                                   const Scope& scope, std::string& error) {
+  const ObjectSpec* root = ScopeRoot(owner, scope);
+  if (!root) {
+    error = "reference " + Quoted(text) + " has no file to start from";
+    return nullptr;
+  }
+  const bool sceneTop = root->name.empty() && !root->parent;
+  if (!text.empty() && text.front() == '@') {
+    std::string_view path = text.substr(1);
+    if (path.empty()) {
+      if (!sceneTop) return root;
+      error = "\"@\" names a template's root; in a scene, name an object: \"@Name\"";
+      return nullptr;
+    }
+    if (const ObjectSpec* found = FindPath(*root, path)) return found;
+    error = "broken reference " + Quoted(text) + ": no object at that path";
+    return nullptr;
+  }
+  if (!text.empty() && text.front() == '#') {
+    if (const ObjectSpec* found = FindId(*root, text.substr(1), scope)) return found;
+    error = "broken reference " + Quoted(text) + ": no object has that id in this file";
+    return nullptr;
+  }
+  error = "a reference is \"@path\", \"#id\" or null, not " + Quoted(text);
+  return nullptr;
+}
+
+}  // namespace rw::content

@@ -1,0 +1,64 @@
+#pragma once
+
+// The loader's picture of a file before anything is created: a tree of object
+// descriptions with template instances expanded and overrides applied.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/schema.h"
+
+namespace rw::content {
+
+class JsonTemplate;
+
+/// One content file: its text, the name messages use for it, and the templates its
+/// fields name, resolved while it is checked.
+struct Scope {
+  std::string file;
+  nlohmann::json document;
+  std::map<std::string, const JsonTemplate*, std::less<>> templates;
+};
+
+struct FieldValue {
+  const FieldInfo* field = nullptr;
+  const nlohmann::json* value = nullptr;  ///< inside scope->document
+  std::shared_ptr<Scope> scope;           ///< where references in the value start from
+  bool checked = false;                   ///< already checked where it was authored
+};
+
+struct ComponentSpec {
+  const ComponentType* type = nullptr;
+  bool enabled = true;
+  std::vector<FieldValue> values;
+};
+
+struct ObjectSpec {
+  std::string name;
+  std::string tag{kUntagged};
+  int layer = 0;
+  bool active = true;
+  Vector3 position{0, 0, 0};
+  Vector3 eulerDegrees{0, 0, 0};
+  Vector3 scale{1, 1, 1};
+  std::string id;  ///< "#id" target within idScope
+  const Scope* idScope = nullptr;
+  std::vector<const Scope*> scopeRoots;  ///< files whose "@" paths start here
+  std::vector<ComponentSpec> components;
+  std::vector<std::unique_ptr<ObjectSpec>> children;
+  ObjectSpec* parent = nullptr;
+
+  /// A deep copy hung under `newParent`.
+  std::unique_ptr<ObjectSpec> Clone(ObjectSpec* newParent) const;
+  /// Slash-separated names from the top of the file's tree, for messages.
+  std::string Path() const;
+  /// Objects in this subtree, this one included.
+  std::size_t CountObjects() const;
+  std::size_t CountComponents() const;
+};
+
+}  // namespace rw::content

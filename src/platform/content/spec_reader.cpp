@@ -1,0 +1,238 @@
+#include "platform/content/spec_reader.h"
+
+#include <algorithm>
+
+#include "platform/content/failure.h"
+#include "platform/content/value_reader.h"
+
+namespace rw::content {
+namespace {
+
+using nlohmann::json;
+
+bool Allowed(std::string_view key, std::initializer_list<std::string_view> keys) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+ObjectSpec* FindDescendant(ObjectSpec& root, std::string_view path) {
+  ObjectSpec* at = &root;
+  std::size_t start = 0;
+  while (at && start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    std::string_view name = path.substr(start, slash - start);
+    ObjectSpec* next = nullptr;
+    for (const auto& child : at->children) {
+      if (child->name == name) {
+        next = child.get();
+        break;
+      }
+    }
+    at = next;
+    start = slash + 1;
+  }
+  return at;
+}
+
+}  // namespace
+
+void SpecReader::FailAt(const ObjectSpec* spec, const std::string& text) const {
+  std::string where = scope_->file;
+  if (spec && !spec->name.empty()) where += ": object " + Quoted(spec->Path());
+  Fail(ContentError::Kind::kInvalid, where + ": " + text);
+}
+
+void SpecReader::FailAt(const ObjectSpec& spec, const ComponentType& type, const std::string& field,
+                        const std::string& text) const {
+  Fail(ContentError::Kind::kInvalid, scope_->file + ": object " + Quoted(spec.Path()) +
+                                         ", component " + Quoted(type.name) + ", field " +
+                                         Quoted(field) + ": " + text);
+}
+
+std::unique_ptr<ObjectSpec> SpecReader::ReadObject(const json& value, ObjectSpec* parent) {
+  if (!value.is_object()) FailAt(parent, "expected an object, got " + Describe(value));
+  std::unique_ptr<ObjectSpec> spec;
+  Context context = Context::kPlain;
+  if (value.contains("template")) {
+    context = Context::kInstance;
+    const json& path = value["template"];
+    if (!path.is_string()) FailAt(parent, "\"template\" is a template path, not " + Describe(path));
+    const JsonTemplate* source = nullptr;
+    try {
+      source = &templates_.Require(path.get_ref<const std::string&>(), true);
+    } catch (LoadFailure& failure) {
+      std::string where = scope_->file + (parent && !parent->name.empty()
+                                              ? ": object " + Quoted(parent->Path()) + ", child"
+                                              : std::string(": object"));
+      failure.error.message = where + " from template " +
+                              Quoted(path.get_ref<const std::string&>()) + ": " +
+                              failure.error.message;
+      throw;
+    }
+    spec = source->root->Clone(parent);
+  } else {
+    spec = std::make_unique<ObjectSpec>();
+    spec->parent = parent;
+  }
+  if (value.contains("name")) {
+    const json& name = value["name"];
+    if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
+      FailAt(parent, "an object's \"name\" is a non-empty string, not " + Describe(name));
+    }
+    spec->name = name.get<std::string>();
+  } else if (context == Context::kPlain) {
+    FailAt(parent, "an object without a \"name\"");
+  }
+  if (value.contains("id")) {
+    const json& id = value["id"];
+    if (!id.is_string() || id.get_ref<const std::string&>().empty()) {
+      FailAt(spec.get(), "\"id\" is a non-empty string, not " + Describe(id));
+    }
+    if (!ids_.insert(id.get<std::string>()).second) {
+      FailAt(spec.get(), "id " + Quoted(id.get<std::string>()) + " is used twice in this file");
+    }
+    spec->id = id.get<std::string>();
+    spec->idScope = scope_.get();
+  }
+  ReadProperties(*spec, value, context);
+  if (context == Context::kInstance && value.contains("overrides")) {
+    ReadOverrides(*spec, value["overrides"]);
+  }
+  return spec;
+}
+
+void SpecReader::ReadProperties(ObjectSpec& spec, const json& value, Context context) {
+  for (const auto& [key, part] : value.items()) {
+    const bool known =
+        Allowed(key, {"tag", "layer", "active", "transform", "components", "children"}) ||
+        (context != Context::kOverride && Allowed(key, {"name", "id"})) ||
+        (context == Context::kInstance && Allowed(key, {"template", "overrides"}));
+    if (!known) FailAt(&spec, "unknown key " + Quoted(key));
+  }
+  if (value.contains("tag")) {
+    const json& tag = value["tag"];
+    if (!tag.is_string()) FailAt(&spec, "\"tag\" is a string, not " + Describe(tag));
+    spec.tag = tag.get<std::string>();
+  }
+  if (value.contains("layer")) {
+    const json& layer = value["layer"];
+    if (!layer.is_number_integer() || layer.get<std::int64_t>() < 0 ||
+        layer.get<std::int64_t>() >= kLayerCount) {
+      FailAt(&spec, "\"layer\" is a whole number 0 to 31, not " + Describe(layer));
+    }
+    spec.layer = layer.get<int>();
+  }
+  if (value.contains("active")) {
+    const json& active = value["active"];
+    if (!active.is_boolean()) FailAt(&spec, "\"active\" is true or false, not " + Describe(active));
+    spec.active = active.get<bool>();
+  }
+  if (value.contains("transform")) ReadTransform(spec, value["transform"]);
+  if (value.contains("components")) ReadComponents(spec, value["components"], context);
+  if (value.contains("children")) {
+    const json& children = value["children"];
+    if (!children.is_array()) FailAt(&spec, "\"children\" is a list, not " + Describe(children));
+    for (const json& child : children) spec.children.push_back(ReadObject(child, &spec));
+  }
+}
+
+void SpecReader::ReadTransform(ObjectSpec& spec, const json& value) {
+  if (!value.is_object()) FailAt(&spec, "\"transform\" is an object, not " + Describe(value));
+  for (const auto& [key, part] : value.items()) {
+    Vector3* target = key == "position"   ? &spec.position
+                      : key == "rotation" ? &spec.eulerDegrees
+                      : key == "scale"    ? &spec.scale
+                                          : nullptr;
+    if (!target) FailAt(&spec, "unknown key " + Quoted(key) + " in \"transform\"");
+    const bool numbers =
+        part.is_array() && part.size() == 3 &&
+        std::all_of(part.begin(), part.end(), [](const json& n) { return n.is_number(); });
+    if (!numbers) {
+      FailAt(&spec, "transform " + Quoted(key) + ": expected [x, y, z], got " + Describe(part));
+    }
+    *target = {part[0].get<float>(), part[1].get<float>(), part[2].get<float>()};
+  }
+}
+
+void SpecReader::ReadComponents(ObjectSpec& spec, const json& value, Context context) {
+  if (!value.is_array()) FailAt(&spec, "\"components\" is a list, not " + Describe(value));
+  for (const json& entry : value) {
+    if (!entry.is_object()) FailAt(&spec, "a component is an object, not " + Describe(entry));
+    for (const auto& [key, part] : entry.items()) {
+      const bool known = Allowed(key, {"type", "enabled", "fields"}) ||
+                         (context != Context::kPlain && key == "index");
+      if (!known) FailAt(&spec, "unknown key " + Quoted(key) + " in a component");
+    }
+    if (!entry.contains("type") || !entry["type"].is_string()) {
+      FailAt(&spec, "a component without a \"type\" name");
+    }
+    const auto& typeName = entry["type"].get_ref<const std::string&>();
+    const ComponentType* type = registry_.Find(typeName);
+    if (!type) FailAt(&spec, "unknown component type " + Quoted(typeName));
+
+    ComponentSpec* component = nullptr;
+    if (context != Context::kPlain) {
+      // Instances and overrides change the index-th component of the type, or add one.
+      std::size_t wanted = 0;
+      if (entry.contains("index")) {
+        const json& index = entry["index"];
+        if (!index.is_number_integer() || index.get<std::int64_t>() < 0) {
+          FailAt(&spec, "component " + Quoted(typeName) + ": \"index\" is 0 or more, not " +
+                            Describe(index));
+        }
+        wanted = index.get<std::size_t>();
+      }
+      std::size_t seen = 0;
+      for (ComponentSpec& existing : spec.components) {
+        if (existing.type == type && seen++ == wanted) {
+          component = &existing;
+          break;
+        }
+      }
+    }
+    if (!component) {
+      spec.components.push_back({type, true, {}});
+      component = &spec.components.back();
+    }
+    if (entry.contains("enabled")) {
+      if (!entry["enabled"].is_boolean()) {
+        FailAt(spec, *type, "enabled", "expected true or false, got " + Describe(entry["enabled"]));
+      }
+      component->enabled = entry["enabled"].get<bool>();
+    }
+    if (!entry.contains("fields")) continue;
+    const json& fields = entry["fields"];
+    if (!fields.is_object()) {
+      FailAt(&spec, "component " + Quoted(typeName) + ": \"fields\" is an object, not " +
+                        Describe(fields));
+    }
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+      const FieldInfo* field = type->FindField(it.key());
+      if (!field) FailAt(spec, *type, it.key(), "unknown field");
+      FieldValue authored{field, &it.value(), scope_, false};
+      auto same = std::find_if(component->values.begin(), component->values.end(),
+                               [&](const FieldValue& v) { return v.field == field; });
+      if (same != component->values.end()) {
+        *same = std::move(authored);
+      } else {
+        component->values.push_back(std::move(authored));
+      }
+    }
+  }
+}
+
+void SpecReader::ReadOverrides(ObjectSpec& instance, const json& value) {
+  if (!value.is_object()) {
+    FailAt(&instance, "\"overrides\" maps object paths to changes, not " + Describe(value));
+  }
+  for (const auto& [path, changes] : value.items()) {
+    ObjectSpec* target = FindDescendant(instance, path);
+    if (!target) FailAt(&instance, "override of " + Quoted(path) + ": no object at that path");
+    if (!changes.is_object()) {
+      FailAt(target, "an override is an object of changes, not " + Describe(changes));
+    }
+    ReadProperties(*target, changes, Context::kOverride);
+  }
+}
+
+}  // namespace rw::content

@@ -1,0 +1,225 @@
+#include <algorithm>
+
+#include "platform/physics/bullet_state.h"
+#include "platform/physics/shapes.h"
+
+namespace rw {
+
+using physics_detail::BodyState;
+using physics_detail::ColliderState;
+using physics_detail::Pose;
+using physics_detail::ToBt;
+using physics_detail::WorldPose;
+
+namespace {
+
+btVector3 Factors(RigidbodyConstraints set, RigidbodyConstraints x, RigidbodyConstraints y,
+                  RigidbodyConstraints z) {
+  return {HasConstraint(set, x) ? 0.0f : 1.0f, HasConstraint(set, y) ? 0.0f : 1.0f,
+          HasConstraint(set, z) ? 0.0f : 1.0f};
+}
+
+// Where a collider's shape stands in its body's object frame.
+btTransform OffsetInBody(const ColliderState& state, const BodyState& body, const Pose& bodyPose) {
+  if (&state.collider->object() == &body.rigidbody->object()) return state.centerOffset;
+  Pose pose = WorldPose(state.collider->transform());
+  return bodyPose.frame().inverse() * pose.frame() * state.centerOffset;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::RebuildBody(BodyState& body) {
+  btRigidBody& rb = *body.body;
+  const btVector3 oldCenterOfMass = body.centerOfMass;
+  RemoveBody(body);
+
+  const Pose pose = WorldPose(body.rigidbody->transform());
+  std::vector<btTransform> offsets;
+  btVector3 weighted(0, 0, 0);
+  btScalar volume = 0;
+  body.layerBits = 0;
+  for (std::size_t i = 0; i < body.solids.size(); ++i) {
+    ColliderState& state = *body.solids[i];
+    state.childIndex = int(i);
+    offsets.push_back(OffsetInBody(state, body, pose));
+    btScalar v = physics_detail::VolumeOf(state);
+    weighted += offsets.back().getOrigin() * v;
+    volume += v;
+    body.layerBits |= 1u << state.key.layer;
+  }
+  body.centerOfMass = volume > 0 ? weighted / volume : btVector3(0, 0, 0);
+  body.compound.reset();
+  if (!body.solids.empty()) {
+    body.compound = std::make_unique<btCompoundShape>(true, int(body.solids.size()));
+    const btTransform shift(btQuaternion::getIdentity(), -body.centerOfMass);
+    for (std::size_t i = 0; i < body.solids.size(); ++i) {
+      body.compound->addChildShape(shift * offsets[i], body.solids[i]->shape.get());
+    }
+    rb.setCollisionShape(body.compound.get());
+  } else {
+    rb.setCollisionShape(&body.empty);
+  }
+  const btTransform frame =
+      pose.frame() * btTransform(btQuaternion::getIdentity(), body.centerOfMass);
+  rb.setWorldTransform(frame);
+  rb.setInterpolationWorldTransform(frame);
+  body.syncedPose = pose;
+  ApplyFlags(body);
+  AddBody(body);
+  MoveJointFrames(body, oldCenterOfMass);
+}
+
+void PhysicsWorld::Impl::ApplyFlags(BodyState& body) {
+  btRigidBody& rb = *body.body;
+  if (body.kinematic) {
+    // Mass 0 marks the body static; kinematic alone keeps it moving with its transform.
+    rb.setMassProps(0, btVector3(0, 0, 0));
+    rb.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+  } else {
+    btVector3 inertia(1, 1, 1);
+    if (body.compound) {
+      body.compound->calculateLocalInertia(body.mass, inertia);
+    } else {
+      inertia *= body.mass / 6;  // a unit cube's, for a body without solid colliders
+    }
+    rb.setCollisionFlags(0);
+    rb.setMassProps(body.mass, inertia);
+  }
+  rb.updateInertiaTensor();
+  rb.setDamping(0, 0);
+  rb.setFlags(body.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+  rb.setGravity(body.gravity && !body.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+  using C = RigidbodyConstraints;
+  rb.setLinearFactor(
+      Factors(body.constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ));
+  rb.setAngularFactor(
+      Factors(body.constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ));
+}
+
+void PhysicsWorld::Impl::AddBody(BodyState& body) {
+  if (body.body->isInWorld()) return;
+  world.addRigidBody(body.body.get(), int(body.layerBits), int(MaskOf(body.layerBits)));
+  // Adding resets gravity to the world's; a body without gravity keeps none.
+  if (!body.gravity || body.kinematic) body.body->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::Impl::RemoveBody(BodyState& body) {
+  if (body.body->isInWorld()) world.removeRigidBody(body.body.get());
+}
+
+void PhysicsWorld::Impl::ApplySettings(BodyState& body) {
+  const Rigidbody& settings = *body.rigidbody;
+  const float mass = std::max(settings.mass, 1e-6f);
+  const bool reenter = mass != body.mass || settings.isKinematic != body.kinematic;
+  if (!reenter && settings.useGravity == body.gravity && settings.constraints == body.constraints) {
+    return;
+  }
+  if (reenter) RemoveBody(body);
+  const bool wasKinematic = body.kinematic;
+  body.mass = mass;
+  body.kinematic = settings.isKinematic;
+  body.gravity = settings.useGravity;
+  body.constraints = settings.constraints;
+  ApplyFlags(body);
+  if (reenter) {
+    AddBody(body);
+    if (wasKinematic && !body.kinematic) body.body->forceActivationState(ACTIVE_TAG);
+    body.body->activate(true);
+  }
+}
+
+// ---- keeping Bullet in step with the transforms ----
+
+void PhysicsWorld::Impl::Sync() {
+  freshColliders.clear();
+  freshBodies.clear();
+  for (std::size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+  for (std::size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
+}
+
+void PhysicsWorld::Impl::SyncFresh() {
+  if (freshColliders.empty() && freshBodies.empty()) return;
+  std::vector<ColliderState*> colliderList;
+  std::vector<BodyState*> bodyList;
+  colliderList.swap(freshColliders);
+  bodyList.swap(freshBodies);
+  for (ColliderState* state : colliderList) SyncCollider(*state);
+  for (BodyState* body : bodyList) SyncBody(*body);
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
+  const Pose pose = WorldPose(state.collider->transform());
+  physics_detail::ShapeKey key = physics_detail::KeyOf(*state.collider, pose.scale);
+  if (!(key == state.key)) {
+    Unbind(state);
+    state.key = key;
+    state.syncedPose = pose;
+    physics_detail::BuildShape(state);
+    Bind(state);
+    return;
+  }
+  if (pose == state.syncedPose) return;
+  state.syncedPose = pose;
+  if (state.isStandalone()) {
+    state.standalone->setWorldTransform(pose.frame() * state.centerOffset);
+    world.updateSingleAabb(state.standalone.get());
+  }
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyState& body) {
+  ApplySettings(body);
+  btRigidBody& rb = *body.body;
+  const Pose pose = WorldPose(body.rigidbody->transform());
+  if (!(pose == body.syncedPose)) {
+    body.syncedPose = pose;
+    const btTransform frame =
+        pose.frame() * btTransform(btQuaternion::getIdentity(), body.centerOfMass);
+    rb.setWorldTransform(frame);
+    // A dynamic body moved by hand jumps there; a kinematic one gets the velocity of the move.
+    if (!body.kinematic) rb.setInterpolationWorldTransform(frame);
+    rb.activate(true);
+    world.updateSingleAabb(&rb);
+  }
+  // Colliders on child objects may move against the body (an animated limb).
+  if (!body.compound) return;
+  bool moved = false;
+  const btTransform shift(btQuaternion::getIdentity(), -body.centerOfMass);
+  for (ColliderState* state : body.solids) {
+    if (&state->collider->object() == &body.rigidbody->object()) continue;
+    btTransform offset = shift * OffsetInBody(*state, body, pose);
+    const btTransform& current = body.compound->getChildTransform(state->childIndex);
+    if (offset.getOrigin() == current.getOrigin() &&
+        offset.getRotation() == current.getRotation()) {
+      continue;
+    }
+    body.compound->updateChildTransform(state->childIndex, offset, false);
+    moved = true;
+  }
+  if (moved) {
+    body.compound->recalculateLocalAabb();
+    world.updateSingleAabb(&rb);
+  }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  std::vector<std::pair<int, BodyState*>> moving;
+  for (auto& body : bodies) {
+    if (body->kinematic || !(body->wasActive || body->body->isActive())) continue;
+    int depth = 0;
+    for (const Transform* at = body->rigidbody->transform().parent(); at; at = at->parent())
+      ++depth;
+    moving.emplace_back(depth, body.get());
+  }
+  // Parents first, so a child body's world pose is not spoiled by its parent's move.
+  std::stable_sort(moving.begin(), moving.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [depth, body] : moving) {
+    const btTransform frame = body->objectFrame();
+    Transform& transform = body->rigidbody->transform();
+    transform.SetPosition(physics_detail::FromBt(frame.getOrigin()));
+    transform.SetRotation(physics_detail::FromBt(frame.getRotation()));
+    body->syncedPose = WorldPose(transform);
+  }
+}
+
+}  // namespace rw

@@ -1,0 +1,196 @@
+#pragma once
+
+// What the world keeps in Bullet for each collider, body and joint. Internal to the
+// physics module.
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/scene.h"
+
+namespace rw::physics_detail {
+
+inline btVector3 ToBt(Vector3 v) {
+  return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quaternion q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+  return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+
+/// An object's world position and rotation (no scale), and its scale on its own.
+struct Pose {
+  Vector3 position{0, 0, 0};
+  Quaternion rotation{1, 0, 0, 0};
+  Vector3 scale{1, 1, 1};
+  bool operator==(const Pose&) const = default;
+  btTransform frame() const { return btTransform(ToBt(rotation), ToBt(position)); }
+};
+Pose WorldPose(const Transform& transform);
+
+struct BodyState;
+struct JointState;
+
+/// The shape a collider asks for, with its object's scale applied; a change rebuilds it.
+struct ShapeKey {
+  ColliderShape kind = ColliderShape::Box;
+  Vector3 center{0, 0, 0};
+  Vector3 dimensions{0, 0, 0};  // box size; sphere radius in x; capsule radius, height, axis
+  Vector3 scale{1, 1, 1};
+  const TriangleMesh* mesh = nullptr;
+  bool trigger = false;
+  int layer = 0;
+  bool operator==(const ShapeKey&) const = default;
+};
+ShapeKey KeyOf(const Collider& collider, Vector3 scale);
+
+/// Tells a Bullet object which of ours it is (its user pointer).
+struct ObjectInfo {
+  struct ColliderState* collider = nullptr;  // a standalone static collider or trigger
+  BodyState* body = nullptr;                 // a rigid body (compound of solid colliders)
+};
+
+struct ColliderState {
+  Collider* collider = nullptr;
+  std::uint64_t serial = 0;  // orders trigger pairs deterministically
+  std::size_t index = 0;     // in the world's list
+  ShapeKey key;
+  BodyState* body = nullptr;
+  int childIndex = -1;       // in the body's compound, for solid colliders of a body
+  btTransform centerOffset;  // the shape's frame in its object's frame
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+  std::vector<btVector3> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btCollisionObject> standalone;  // static solid or trigger ghost
+  ObjectInfo info;
+  Pose syncedPose;  // of the collider's object, when the shape was last placed
+  std::size_t pairCount = 0;
+
+  bool isStandalone() const { return standalone != nullptr; }
+  /// The shape's frame as the simulation has it.
+  btTransform shapeWorld() const;
+};
+
+struct BodyState {
+  Rigidbody* rigidbody = nullptr;
+  PhysicsWorld::Impl* world = nullptr;
+  std::size_t index = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  std::vector<ColliderState*> solids;    // compound child i is solids[i]
+  std::vector<ColliderState*> triggers;  // ghosts that move with the body
+  btVector3 centerOfMass{0, 0, 0};       // in the object's frame
+  ObjectInfo info;
+  std::uint32_t layerBits = 0;  // the layers of the solids
+  // Settings as last applied to Bullet.
+  float mass = 0;
+  bool kinematic = false;
+  bool gravity = true;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  Pose syncedPose;         // of the object, when last read or written
+  bool wasActive = false;  // awake when the current step began
+  std::vector<JointState*> joints;
+
+  /// The object frame that the Bullet frame (at the centre of mass) stands for.
+  btTransform objectFrame() const;
+};
+
+struct JointState {
+  Joint* joint = nullptr;
+  std::size_t index = 0;
+  BodyState* a = nullptr;
+  BodyState* b = nullptr;  // null: tied to the world
+  std::unique_ptr<btTypedConstraint> constraint;
+  btTransform frameA, frameB;  // in each body's Bullet frame
+};
+
+/// A pair of overlapping colliders, one of them a trigger, lower serial first.
+using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+struct TriggerPair {
+  Collider* first = nullptr;
+  Collider* second = nullptr;
+  bool entered = false;  // its enter is being or has been delivered
+  /// The objects told of the entry, each with the collider it was told about; exactly
+  /// these hear the exit.
+  std::vector<std::pair<SceneObject*, Collider*>> told;
+};
+
+/// Lets the broadphase pair only what can matter: anything with a dynamic body, and
+/// triggers where one side has a body. Static and kinematic solids never meet.
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+}  // namespace rw::physics_detail
+
+namespace rw {
+
+struct PhysicsWorld::Impl {
+  Impl();
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  physics_detail::PairFilter filter;
+  std::array<std::uint32_t, 32> matrix{};
+  Vector3 gravity{0, -9.81f, 0};
+
+  std::vector<std::unique_ptr<physics_detail::ColliderState>> colliders;
+  std::vector<std::unique_ptr<physics_detail::BodyState>> bodies;
+  std::vector<std::unique_ptr<physics_detail::JointState>> joints;
+  std::map<physics_detail::PairKey, physics_detail::TriggerPair> pairs;
+  // Attached since the last step: code often sets fields and positions right after
+  // AddComponent, and queries in the same frame should see them.
+  std::vector<physics_detail::ColliderState*> freshColliders;
+  std::vector<physics_detail::BodyState*> freshBodies;
+  std::uint64_t nextSerial = 1;
+  float lastStep = 0.02f;
+
+  // Placement in Bullet (world.cpp, bodies.cpp).
+  void AddStandalone(physics_detail::ColliderState& state);
+  void RemoveStandalone(physics_detail::ColliderState& state);
+  void Bind(physics_detail::ColliderState& state);
+  void Unbind(physics_detail::ColliderState& state);
+  void RebuildBody(physics_detail::BodyState& body);
+  void AddBody(physics_detail::BodyState& body);
+  void RemoveBody(physics_detail::BodyState& body);
+  void ApplySettings(physics_detail::BodyState& body);
+  void ApplyFlags(physics_detail::BodyState& body);
+  physics_detail::BodyState* BodyFor(const Collider& collider) const;
+  std::uint32_t MaskOf(std::uint32_t layerBits) const;
+  void Sync();
+  void SyncFresh();
+  void SyncBody(physics_detail::BodyState& body);
+  void SyncCollider(physics_detail::ColliderState& state);
+  void WriteBack();
+
+  // Joints (joints.cpp).
+  void TryConnect(physics_detail::JointState& joint);
+  void MoveJointFrames(physics_detail::BodyState& body, const btVector3& oldCenterOfMass);
+  void Disconnect(physics_detail::JointState& joint);
+  void ReconnectJointsOf(const Rigidbody& body);
+
+  // Triggers (triggers.cpp).
+  void UpdateTriggers();
+  void DropPairsOf(physics_detail::ColliderState& state);
+};
+
+}  // namespace rw

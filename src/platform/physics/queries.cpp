@@ -1,0 +1,258 @@
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "platform/physics/bullet_state.h"
+#include "platform/physics/shapes.h"
+
+namespace rw {
+
+using physics_detail::BodyState;
+using physics_detail::ColliderState;
+using physics_detail::FromBt;
+using physics_detail::ObjectInfo;
+using physics_detail::ToBt;
+
+namespace {
+
+// Rays and sweeps stop here when asked for no limit.
+constexpr float kFarthest = 1e5f;
+
+const ObjectInfo* InfoOf(const btCollisionObject* object) {
+  return static_cast<const ObjectInfo*>(object->getUserPointer());
+}
+
+// Whether anything on the object could pass the filter, before Bullet tests its shape.
+bool MayPass(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers) {
+  const ObjectInfo* info = InfoOf(object);
+  if (!info) return false;
+  if (info->body) return (info->body->layerBits & mask.bits) != 0;
+  const ColliderState& state = *info->collider;
+  if (triggers == QueryTriggers::Ignore && state.collider->isTrigger) return false;
+  return mask.Contains(state.key.layer);
+}
+
+ColliderState* ColliderHit(const btCollisionObject* object,
+                           const btCollisionWorld::LocalShapeInfo* shape) {
+  const ObjectInfo* info = InfoOf(object);
+  if (info->collider) return info->collider;
+  const auto& solids = info->body->solids;
+  if (solids.size() == 1) return solids.front();
+  int child = shape ? shape->m_triangleIndex : -1;
+  if (child < 0 || std::size_t(child) >= solids.size()) return nullptr;
+  return solids[std::size_t(child)];
+}
+
+btTransform ShapeWorld(const btCollisionObject* object, const ColliderState& state) {
+  if (state.isStandalone()) return object->getWorldTransform();
+  const BodyState& body = *state.body;
+  return object->getWorldTransform() * body.compound->getChildTransform(state.childIndex);
+}
+
+bool Passes(const ColliderState& state, LayerMask mask, QueryTriggers triggers) {
+  if (!mask.Contains(state.key.layer)) return false;
+  return triggers == QueryTriggers::Collide || !state.collider->isTrigger;
+}
+
+RaycastHit MakeHit(const ColliderState& state, btVector3 point, btVector3 normal, float distance) {
+  RaycastHit hit;
+  hit.point = FromBt(point);
+  hit.normal = normal.length2() > 0 ? FromBt(normal.normalized()) : Vector3(0, 1, 0);
+  hit.distance = distance;
+  hit.collider = state.collider;
+  hit.rigidbody = state.body ? state.body->rigidbody : nullptr;
+  hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &state.collider->transform();
+  return hit;
+}
+
+struct Ray {
+  btVector3 from, to;
+  float length = 0;
+};
+
+std::optional<Ray> MakeRay(Vector3 origin, Vector3 direction, float maxDistance) {
+  float length = glm::length(direction);
+  if (!(length > 1e-12f) || !(maxDistance > 0) || !std::isfinite(length)) return std::nullopt;
+  float reach = std::isfinite(maxDistance) ? std::min(maxDistance, kFarthest) : kFarthest;
+  btVector3 from = ToBt(origin);
+  return Ray{from, from + ToBt(direction / length) * reach, reach};
+}
+
+// Collects ray hits that pass the filter and do not contain the ray's start.
+class RayCollector final : public btCollisionWorld::RayResultCallback {
+ public:
+  RayCollector(btCollisionWorld& world, const Ray& ray, LayerMask mask, QueryTriggers triggers,
+               bool all)
+      : world_(world), ray_(ray), mask_(mask), triggers_(triggers), all_(all) {
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return MayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                           bool normalInWorldSpace) override {
+    const btCollisionObject* object = result.m_collisionObject;
+    ColliderState* state = ColliderHit(object, result.m_localShapeInfo);
+    if (!state || !Passes(*state, mask_, triggers_)) return m_closestHitFraction;
+    if (state->key.kind != ColliderShape::Mesh &&
+        physics_detail::SphereTouches(*state, ShapeWorld(object, *state), ray_.from, 0, world_)) {
+      return m_closestHitFraction;  // the ray starts inside it
+    }
+    btVector3 normal = normalInWorldSpace
+                           ? result.m_hitNormalLocal
+                           : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    btVector3 point = ray_.from.lerp(ray_.to, result.m_hitFraction);
+    RaycastHit hit = MakeHit(*state, point, normal, result.m_hitFraction * ray_.length);
+    if (all_) {
+      auto same = std::find_if(hits.begin(), hits.end(),
+                               [&](const RaycastHit& h) { return h.collider == hit.collider; });
+      if (same == hits.end()) {
+        hits.push_back(hit);
+      } else if (hit.distance < same->distance) {
+        *same = hit;
+      }
+      m_collisionObject = object;
+      return m_closestHitFraction;  // keep going: every crossing counts
+    }
+    hits.assign(1, hit);
+    m_collisionObject = object;
+    m_closestHitFraction = result.m_hitFraction;
+    return result.m_hitFraction;
+  }
+
+  std::vector<RaycastHit> hits;
+
+ private:
+  btCollisionWorld& world_;
+  Ray ray_;
+  LayerMask mask_;
+  QueryTriggers triggers_;
+  bool all_;
+};
+
+class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
+ public:
+  SweepCollector(btCollisionWorld& world, const Ray& ray, btScalar radius, LayerMask mask,
+                 QueryTriggers triggers)
+      : world_(world), ray_(ray), radius_(radius), mask_(mask), triggers_(triggers) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return MayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                           bool normalInWorldSpace) override {
+    const btCollisionObject* object = result.m_hitCollisionObject;
+    ColliderState* state = ColliderHit(object, result.m_localShapeInfo);
+    if (!state || !Passes(*state, mask_, triggers_)) return m_closestHitFraction;
+    if (physics_detail::SphereTouches(*state, ShapeWorld(object, *state), ray_.from, radius_,
+                                      world_)) {
+      return m_closestHitFraction;  // overlaps the sphere where it starts
+    }
+    btVector3 normal = normalInWorldSpace
+                           ? result.m_hitNormalLocal
+                           : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    hit = MakeHit(*state, result.m_hitPointLocal, normal, result.m_hitFraction * ray_.length);
+    m_closestHitFraction = result.m_hitFraction;
+    return result.m_hitFraction;
+  }
+
+  std::optional<RaycastHit> hit;
+
+ private:
+  btCollisionWorld& world_;
+  Ray ray_;
+  btScalar radius_;
+  LayerMask mask_;
+  QueryTriggers triggers_;
+};
+
+class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
+ public:
+  OverlapCollector(LayerMask mask, QueryTriggers triggers) : mask_(mask), triggers_(triggers) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return MayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& contact, const btCollisionObjectWrapper* a, int,
+                           int indexA, const btCollisionObjectWrapper* b, int,
+                           int indexB) override {
+    if (contact.getDistance() > 0) return 0;
+    // One side is the probe sphere, which carries no user pointer.
+    bool probeIsA = InfoOf(a->getCollisionObject()) == nullptr;
+    const btCollisionObject* object = probeIsA ? b->getCollisionObject() : a->getCollisionObject();
+    btCollisionWorld::LocalShapeInfo shape{-1, probeIsA ? indexB : indexA};
+    ColliderState* state = ColliderHit(object, &shape);
+    if (!state || !Passes(*state, mask_, triggers_)) return 0;
+    if (std::find(found.begin(), found.end(), state->collider) == found.end()) {
+      found.push_back(state->collider);
+    }
+    return 0;
+  }
+
+  std::vector<Collider*> found;
+
+ private:
+  LayerMask mask_;
+  QueryTriggers triggers_;
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction,
+                                                float maxDistance, LayerMask mask,
+                                                QueryTriggers triggers) const {
+  auto ray = MakeRay(origin, direction, maxDistance);
+  if (!ray) return std::nullopt;
+  impl_->SyncFresh();
+  RayCollector collector(impl_->world, *ray, mask, triggers, false);
+  impl_->world.rayTest(ray->from, ray->to, collector);
+  if (collector.hits.empty()) return std::nullopt;
+  return collector.hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction,
+                                                 float maxDistance, LayerMask mask,
+                                                 QueryTriggers triggers) const {
+  auto ray = MakeRay(origin, direction, maxDistance);
+  if (!ray) return {};
+  impl_->SyncFresh();
+  RayCollector collector(impl_->world, *ray, mask, triggers, true);
+  impl_->world.rayTest(ray->from, ray->to, collector);
+  std::stable_sort(
+      collector.hits.begin(), collector.hits.end(),
+      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return std::move(collector.hits);
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction,
+                                                   float maxDistance, LayerMask mask,
+                                                   QueryTriggers triggers) const {
+  auto ray = MakeRay(origin, direction, maxDistance);
+  if (!ray || !(radius > 0)) return std::nullopt;
+  btSphereShape sphere(radius);
+  impl_->SyncFresh();
+  SweepCollector collector(impl_->world, *ray, radius, mask, triggers);
+  impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ray->from),
+                               btTransform(btQuaternion::getIdentity(), ray->to), collector);
+  return collector.hit;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask,
+                                                   QueryTriggers triggers) const {
+  if (!(radius > 0)) return {};
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  impl_->SyncFresh();
+  OverlapCollector collector(mask, triggers);
+  impl_->world.contactTest(&probe, collector);
+  return std::move(collector.found);
+}
+
+}  // namespace rw

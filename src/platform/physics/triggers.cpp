@@ -1,0 +1,150 @@
+#include <algorithm>
+
+#include "platform/physics/bullet_state.h"
+
+namespace rw {
+
+using physics_detail::ColliderState;
+using physics_detail::ObjectInfo;
+using physics_detail::PairKey;
+using physics_detail::TriggerPair;
+
+namespace {
+
+// The collider a contact point of `object` refers to: the object's own, or for a body the
+// compound child the point names.
+ColliderState* ColliderAt(const btCollisionObject* object, int childIndex) {
+  const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+  if (!info) return nullptr;
+  if (info->collider) return info->collider;
+  const auto& solids = info->body->solids;
+  if (solids.size() == 1) return solids.front();
+  if (childIndex < 0 || std::size_t(childIndex) >= solids.size()) return nullptr;
+  return solids[std::size_t(childIndex)];
+}
+
+SceneObject* BodyObjectOf(const Collider& collider) {
+  Rigidbody* body = collider.attachedRigidbody();
+  return body ? &body->object() : nullptr;
+}
+
+using Targets = std::vector<std::pair<SceneObject*, Collider*>>;
+
+// Who hears about a pair: each collider's object, and each side's body object when that
+// is another object, each told about the other collider once.
+Targets TargetsOf(Collider& a, Collider& b) {
+  Targets targets;
+  auto add = [&](SceneObject* object, Collider* other) {
+    if (!object) return;
+    std::pair<SceneObject*, Collider*> target{object, other};
+    if (std::find(targets.begin(), targets.end(), target) == targets.end()) {
+      targets.push_back(target);
+    }
+  };
+  add(&a.object(), &b);
+  add(&b.object(), &a);
+  add(BodyObjectOf(a), &b);
+  add(BodyObjectOf(b), &a);
+  return targets;
+}
+
+// An object on its way out (deactivated, or removed at the end of this frame) hears
+// nothing more, whatever order its components go down in.
+bool Listening(const SceneObject& object) {
+  return object.activeInHierarchy() && !object.removalPending();
+}
+
+void SendExit(const Targets& targets) {
+  for (auto [object, other] : targets) {
+    if (!Listening(*object)) continue;
+    // Handlers may add components; indices stay valid where iterators would not.
+    for (std::size_t i = 0; i < object->components().size(); ++i) {
+      Component& component = *object->components()[i];
+      if (component.isActiveAndEnabled()) component.OnTriggerExit(*other);
+    }
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::UpdateTriggers() {
+  std::map<PairKey, TriggerPair> current;
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    const btCollisionObject* objectA = manifold->getBody0();
+    const btCollisionObject* objectB = manifold->getBody1();
+    if (objectA->hasContactResponse() && objectB->hasContactResponse()) continue;
+    for (int p = 0; p < manifold->getNumContacts(); ++p) {
+      const btManifoldPoint& point = manifold->getContactPoint(p);
+      if (point.getDistance() >= 0) continue;
+      ColliderState* a = ColliderAt(objectA, point.m_index0);
+      ColliderState* b = ColliderAt(objectB, point.m_index1);
+      if (!a || !b || a == b || !(a->key.trigger || b->key.trigger)) continue;
+      if (!a->body && !b->body) continue;  // static triggers in static geometry stay silent
+      if (a->body && a->body == b->body) continue;
+      if (!(matrix[a->key.layer] >> b->key.layer & 1u)) continue;
+      if (a->serial > b->serial) std::swap(a, b);
+      current.emplace(PairKey{a->serial, b->serial},
+                      TriggerPair{a->collider, b->collider, false, {}});
+    }
+  }
+
+  std::vector<Targets> exits;
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    if (current.count(it->first)) {
+      ++it;
+      continue;
+    }
+    exits.push_back(std::move(it->second.told));
+    --it->second.first->state_->pairCount;
+    --it->second.second->state_->pairCount;
+    it = pairs.erase(it);
+  }
+  std::vector<PairKey> enters;
+  for (auto& [key, pair] : current) {
+    if (pairs.count(key)) continue;
+    pairs.emplace(key, pair);
+    ++pair.first->state_->pairCount;
+    ++pair.second->state_->pairCount;
+    enters.push_back(key);
+  }
+  for (const Targets& targets : exits) SendExit(targets);
+  for (const PairKey& key : enters) {
+    auto found = pairs.find(key);
+    if (found == pairs.end() || found->second.entered) continue;
+    found->second.entered = true;
+    for (auto [object, other] : TargetsOf(*found->second.first, *found->second.second)) {
+      if (!Listening(*object)) continue;
+      // A handler may take either collider out of the world; whoever has not been told of
+      // the entry by then never hears of the pair at all.
+      found = pairs.find(key);
+      if (found == pairs.end()) break;
+      found->second.told.emplace_back(object, other);
+      for (std::size_t i = 0; i < object->components().size(); ++i) {
+        Component& component = *object->components()[i];
+        if (!component.isActiveAndEnabled()) continue;
+        if (!pairs.count(key)) break;
+        component.OnTriggerEnter(*other);
+      }
+    }
+  }
+}
+
+void PhysicsWorld::Impl::DropPairsOf(ColliderState& state) {
+  if (state.pairCount == 0) return;
+  std::vector<Targets> exits;
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    if (it->first.first != state.serial && it->first.second != state.serial) {
+      ++it;
+      continue;
+    }
+    exits.push_back(std::move(it->second.told));
+    --it->second.first->state_->pairCount;
+    --it->second.second->state_->pairCount;
+    it = pairs.erase(it);
+  }
+  for (const Targets& targets : exits) SendExit(targets);
+}
+
+}  // namespace rw

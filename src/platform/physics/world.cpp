@@ -1,0 +1,263 @@
+#include <algorithm>
+
+#include "platform/physics/bullet_state.h"
+#include "platform/physics/shapes.h"
+
+namespace rw {
+
+using physics_detail::BodyState;
+using physics_detail::ColliderState;
+using physics_detail::FromBt;
+using physics_detail::JointState;
+using physics_detail::Pose;
+using physics_detail::ToBt;
+using physics_detail::WorldPose;
+
+namespace {
+
+template <class State>
+void EraseIndexed(std::vector<std::unique_ptr<State>>& list, State& state) {
+  std::size_t index = state.index;
+  if (index + 1 != list.size()) {
+    list[index] = std::move(list.back());
+    list[index]->index = index;
+  }
+  list.pop_back();
+}
+
+// Unity-like surface defaults: some grip, no bounce.
+constexpr btScalar kFriction = 0.6f;
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Constraints and bodies leave Bullet before the objects behind them go.
+  for (auto& joint : impl_->joints) impl_->Disconnect(*joint);
+  for (auto& state : impl_->colliders) {
+    if (state->isStandalone()) impl_->RemoveStandalone(*state);
+    state->collider->state_ = nullptr;
+  }
+  for (auto& body : impl_->bodies) {
+    impl_->RemoveBody(*body);
+    body->rigidbody->state_ = nullptr;
+  }
+  for (auto& joint : impl_->joints) joint->joint->state_ = nullptr;
+}
+
+PhysicsWorld& Physics(Scene& scene) {
+  if (auto* world = scene.FindSystem<PhysicsWorld>()) return *world;
+  return scene.AddSystem<PhysicsWorld>();
+}
+
+Vector3 PhysicsWorld::gravity() const {
+  return impl_->gravity;
+}
+
+void PhysicsWorld::SetGravity(Vector3 metresPerSecondSquared) {
+  impl_->gravity = metresPerSecondSquared;
+  impl_->world.setGravity(ToBt(metresPerSecondSquared));
+  for (auto& body : impl_->bodies) {
+    if (body->gravity && !body->kinematic) body->body->setGravity(ToBt(metresPerSecondSquared));
+  }
+}
+
+// ---- colliders ----
+
+BodyState* PhysicsWorld::Impl::BodyFor(const Collider& collider) const {
+  if (collider.shape() == ColliderShape::Mesh) return nullptr;
+  for (const Transform* at = &collider.transform(); at; at = at->parent()) {
+    if (auto* body = at->object().GetComponent<Rigidbody>(); body && body->state_) {
+      return body->state_;
+    }
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Attach(Collider& collider) {
+  auto owned = std::make_unique<ColliderState>();
+  ColliderState& state = *owned;
+  state.collider = &collider;
+  state.serial = impl_->nextSerial++;
+  state.index = impl_->colliders.size();
+  state.info.collider = &state;
+  state.syncedPose = WorldPose(collider.transform());
+  state.key = physics_detail::KeyOf(collider, state.syncedPose.scale);
+  physics_detail::BuildShape(state);
+  impl_->colliders.push_back(std::move(owned));
+  collider.state_ = &state;
+  impl_->freshColliders.push_back(&state);
+  impl_->Bind(state);
+}
+
+void PhysicsWorld::Detach(Collider& collider) {
+  ColliderState* state = collider.state_;
+  if (!state) return;
+  impl_->DropPairsOf(*state);  // delivers the exits while both sides still stand
+  state = collider.state_;
+  if (!state) return;  // an exit handler took it out already
+  impl_->Unbind(*state);
+  std::erase(impl_->freshColliders, state);
+  collider.state_ = nullptr;
+  EraseIndexed(impl_->colliders, *state);
+}
+
+void PhysicsWorld::Impl::Bind(ColliderState& state) {
+  BodyState* body = BodyFor(*state.collider);
+  state.body = body;
+  if (body && !state.key.trigger) {
+    body->solids.push_back(&state);
+    RebuildBody(*body);
+    return;
+  }
+  if (body) body->triggers.push_back(&state);
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (state.key.trigger) {
+    state.standalone = std::make_unique<btGhostObject>();
+    flags = btCollisionObject::CF_NO_CONTACT_RESPONSE |
+            (body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
+  } else {
+    state.standalone = std::make_unique<btCollisionObject>();
+    state.standalone->setFriction(kFriction);
+  }
+  state.standalone->setCollisionFlags(flags);
+  state.standalone->setCollisionShape(state.shape.get());
+  state.standalone->setUserPointer(&state.info);
+  state.standalone->setWorldTransform(state.syncedPose.frame() * state.centerOffset);
+  AddStandalone(state);
+}
+
+void PhysicsWorld::Impl::Unbind(ColliderState& state) {
+  if (state.isStandalone()) {
+    RemoveStandalone(state);
+    state.standalone.reset();
+  }
+  if (BodyState* body = state.body) {
+    std::erase(body->triggers, &state);
+    auto found = std::find(body->solids.begin(), body->solids.end(), &state);
+    if (found != body->solids.end()) {
+      body->solids.erase(found);
+      RebuildBody(*body);
+    }
+  }
+  state.body = nullptr;
+  state.childIndex = -1;
+}
+
+void PhysicsWorld::Impl::AddStandalone(ColliderState& state) {
+  std::uint32_t group = 1u << state.key.layer;
+  world.addCollisionObject(state.standalone.get(), int(group), int(MaskOf(group)));
+  // Static shapes sleep: they only matter to whatever moves into them. Triggers that ride
+  // on a body stay awake so that they notice static shapes too.
+  state.standalone->forceActivationState(state.body && state.key.trigger ? DISABLE_DEACTIVATION
+                                                                         : ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::Impl::RemoveStandalone(ColliderState& state) {
+  world.removeCollisionObject(state.standalone.get());
+}
+
+// ---- bodies ----
+
+btTransform BodyState::objectFrame() const {
+  return body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -centerOfMass);
+}
+
+void PhysicsWorld::Attach(Rigidbody& rigidbody) {
+  auto owned = std::make_unique<BodyState>();
+  BodyState& body = *owned;
+  body.rigidbody = &rigidbody;
+  body.world = impl_.get();
+  body.index = impl_->bodies.size();
+  body.info.body = &body;
+  body.syncedPose = WorldPose(rigidbody.transform());
+  body.mass = std::max(rigidbody.mass, 1e-6f);
+  body.kinematic = rigidbody.isKinematic;
+  body.gravity = rigidbody.useGravity;
+  body.constraints = rigidbody.constraints;
+  btRigidBody::btRigidBodyConstructionInfo info(body.mass, nullptr, &body.empty);
+  info.m_friction = kFriction;
+  body.body = std::make_unique<btRigidBody>(info);
+  body.body->setUserPointer(&body.info);
+  body.body->setWorldTransform(body.syncedPose.frame());
+  impl_->bodies.push_back(std::move(owned));
+  rigidbody.state_ = &body;
+  impl_->freshBodies.push_back(&body);
+
+  // Colliders of this object and of descendants without a nearer body now move with it.
+  for (Collider* collider : rigidbody.object().GetComponentsInChildren<Collider>(true)) {
+    ColliderState* state = collider->state_;
+    if (!state || state->body == &body || impl_->BodyFor(*collider) != &body) continue;
+    impl_->Unbind(*state);
+    impl_->Bind(*state);
+  }
+  impl_->RebuildBody(body);
+  impl_->ReconnectJointsOf(rigidbody);
+}
+
+void PhysicsWorld::Detach(Rigidbody& rigidbody) {
+  BodyState* body = rigidbody.state_;
+  if (!body) return;
+  while (!body->joints.empty()) impl_->Disconnect(*body->joints.back());
+  impl_->RemoveBody(*body);
+  std::erase(impl_->freshBodies, body);
+  rigidbody.state_ = nullptr;
+  // Its colliders fall back to the next body up, or become static.
+  std::vector<ColliderState*> riders = body->solids;
+  riders.insert(riders.end(), body->triggers.begin(), body->triggers.end());
+  body->solids.clear();
+  body->triggers.clear();
+  for (ColliderState* state : riders) {
+    if (state->isStandalone()) {
+      impl_->RemoveStandalone(*state);
+      state->standalone.reset();
+    }
+    state->body = nullptr;
+    state->childIndex = -1;
+    impl_->Bind(*state);
+  }
+  EraseIndexed(impl_->bodies, *body);
+  impl_->ReconnectJointsOf(rigidbody);
+}
+
+void PhysicsWorld::SyncTransforms() {
+  impl_->Sync();
+}
+
+void PhysicsWorld::StepPhysics(float fixedDeltaTime) {
+  if (fixedDeltaTime <= 0) return;
+  impl_->lastStep = fixedDeltaTime;
+  impl_->Sync();
+  // Drag as the design has it, v <- v / (1 + drag * dt); Bullet's own damping stays off.
+  for (auto& body : impl_->bodies) {
+    const Rigidbody& settings = *body->rigidbody;
+    btRigidBody& rb = *body->body;
+    if (body->kinematic || !rb.isActive()) continue;
+    if (settings.drag > 0)
+      rb.setLinearVelocity(rb.getLinearVelocity() / (1 + settings.drag * fixedDeltaTime));
+    if (settings.angularDrag > 0) {
+      rb.setAngularVelocity(rb.getAngularVelocity() / (1 + settings.angularDrag * fixedDeltaTime));
+    }
+  }
+  for (auto& body : impl_->bodies) body->wasActive = body->body->isActive();
+  impl_->world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
+  impl_->WriteBack();
+  impl_->UpdateTriggers();
+}
+
+void PhysicsWorld::OnObjectRemoved(SceneObject& object) {
+  // Normally OnDisable has already taken everything out; this keeps the world clean even
+  // for components that never saw it.
+  for (const auto& component : object.components()) {
+    if (auto* joint = dynamic_cast<Joint*>(component.get())) Detach(*joint);
+  }
+  for (const auto& component : object.components()) {
+    if (auto* collider = dynamic_cast<Collider*>(component.get())) Detach(*collider);
+  }
+  for (const auto& component : object.components()) {
+    if (auto* body = dynamic_cast<Rigidbody*>(component.get())) Detach(*body);
+  }
+}
+
+}  // namespace rw
