@@ -63,17 +63,6 @@ class InputForwarder final : public SdlEventSink {
   SdlInput& input_;
 };
 
-// The UI toolkit's canvases, painted over the 3D view of every frame.
-class CanvasOverlay final : public ScreenOverlay {
- public:
-  CanvasOverlay(const Scene& scene, UiPainter& painter) : scene_(scene), pass_(painter) {}
-  void Paint(UiPainter&, int, int) override { pass_.Paint(scene_); }
-
- private:
-  const Scene& scene_;
-  UiPass pass_;
-};
-
 }  // namespace
 
 int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
@@ -116,7 +105,7 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
   const Vector2 drawable = sdlInput->drawableSize();
   Input::Install(scene, std::move(sdlInput), drawable);
   EventSystem::Install(scene);
-  CanvasOverlay canvases(scene, renderer->painter());
+  UiPass canvases(scene);
   renderer->AddOverlay(canvases);
 
   if (setup) {
