@@ -229,6 +229,8 @@ struct AssetTraits<AnimatorControllerPtr> {
   static void Assign(AnimatorControllerPtr& value, std::string_view name) {
     value = name.empty() ? nullptr : AnimatorControllers::Get(name);
   }
+  /// Why the controller cannot be used, or "".
+  static std::string Check(std::string_view name);
 };
 
 /// Where a body keeps a bone that is not named after it.

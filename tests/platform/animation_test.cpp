@@ -463,6 +463,9 @@ TEST(AnimatorControllerContent, AnimatorsAreAuthoredWithControllersByNameAndABon
   const FieldInfo* controller = type->FindField("controller");
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->type->assetKind, "animator controller");
+  ASSERT_NE(controller->type->checkAsset, nullptr);
+  EXPECT_NE(controller->type->checkAsset("no_such_controller").find("no_such_controller.json"),
+            std::string::npos);
   const FieldInfo* bones = type->FindField("boneMap");
   ASSERT_NE(bones, nullptr);
   ASSERT_EQ(bones->type->kind, ValueKind::kList);

@@ -328,6 +328,9 @@ TEST(AudioContent, SourcesAreAuthoredWithClipsByRecipeName) {
   ASSERT_NE(clipField, nullptr);
   EXPECT_EQ(clipField->type->kind, ValueKind::kAsset);
   EXPECT_EQ(clipField->type->assetKind, "audio clip");
+  ASSERT_NE(clipField->type->checkAsset, nullptr);
+  EXPECT_EQ(clipField->type->checkAsset("rifle_shot"), "");
+  EXPECT_NE(clipField->type->checkAsset("rifle_shoot").find("rifle_shoot.json"), std::string::npos);
   ASSERT_NE(type->FindMethod("Play"), nullptr);
 
   World world;
