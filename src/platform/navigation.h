@@ -44,9 +44,10 @@ struct NavGeometry {
   /// A solid box: `center` and `rotation` in world space, `size` the full edge lengths in
   /// metres along its own axes, each >= 0.
   void AddBox(Vector3 center, Quaternion rotation, Vector3 size);
-  /// Triangles of a mesh given in its object's space (a mesh collider), placed in the world
-  /// by `localToWorld`.
-  void AddMesh(const std::vector<Vector3>& localVertices, const std::vector<int>& meshTriangles,
+  /// Triangles of a mesh in its object's space (a mesh collider's), three indices each,
+  /// placed in the world by `localToWorld`. A triangle with an index outside
+  /// `localVertices` is left out.
+  void AddMesh(const std::vector<Vector3>& localVertices, const std::vector<std::uint32_t>& indices,
                const Matrix4& localToWorld);
   /// Appends another soup, keeping its triangles' shape.
   void Append(const NavGeometry& other);
@@ -220,6 +221,9 @@ class NavMeshAgent : public Component {
   mutable float cachedRemaining_ = 0;
   mutable std::uint64_t cachedAt_ = 0;  // navigation state counter of the cache
 };
+
+/// The scene's navigation, added on first use.
+Navigation& NavigationOf(Scene& scene);
 
 /// Adds NavMeshAgent to the content registry.
 void RegisterNavigationComponents(ComponentRegistry& registry);

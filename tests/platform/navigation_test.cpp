@@ -387,6 +387,13 @@ TEST(NavigationCrowdTest, AFullCrowdLetsAWaitingAgentInOnceAPlaceIsFree) {
   EXPECT_EQ(navigation.placedAgentCount(), 2);
 }
 
+TEST(NavigationSceneTest, NavigationOfFindsTheSceneSystemOrAddsIt) {
+  World world;
+  Navigation& added = NavigationOf(world.scene());
+  EXPECT_EQ(&NavigationOf(world.scene()), &added);
+  EXPECT_EQ(world.scene().FindSystem<Navigation>(), &added);
+}
+
 TEST(NavigationSceneTest, AgentInASceneWithoutNavigationStaysPut) {
   World world;
   log::LogCapture log;
@@ -400,12 +407,15 @@ TEST(NavigationSceneTest, AgentInASceneWithoutNavigationStaysPut) {
 }
 
 TEST(NavMeshBuildTest, MeshTrianglesArePlacedByTheirTransform) {
-  NavGeometry local;
-  local.AddBox({0, 0, 0}, kNoRotation, {1, 1, 1});
+  // A unit square, plus a triangle pointing past the vertices that is left out.
+  const std::vector<Vector3> square = {
+      {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
+  const std::vector<std::uint32_t> indices = {0, 1, 2, 0, 2, 3, 0, 2, 7};
   NavGeometry placed;
   const Matrix4 toWorld =
-      glm::scale(glm::translate(Matrix4(1), Vector3{10, -0.5f, 0}), Vector3{20, 1, 20});
-  placed.AddMesh(local.vertices, local.triangles, toWorld);
+      glm::scale(glm::translate(Matrix4(1), Vector3{10, 0, 0}), Vector3{20, 1, 20});
+  placed.AddMesh(square, indices, toWorld);
+  EXPECT_EQ(placed.triangleCount(), 2u);
   World world;
   Navigation& navigation = world.scene().AddSystem<Navigation>(world.scene());
   navigation.SetNavMesh(BuildOrFail(placed));
