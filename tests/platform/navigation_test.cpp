@@ -49,18 +49,12 @@ class NavigationTest : public ::testing::Test {
     return object.AddComponent<NavMeshAgent>();
   }
 
-  /// Steps frames until the agent is within `distance` of its goal or `seconds` pass;
-  /// returns the length of the way it walked.
-  float WalkUntilNear(NavMeshAgent& agent, float distance, float seconds) {
-    float walked = 0;
-    Vector3 last = agent.transform().position();
+  /// Steps frames until the agent is within `distance` of its goal or `seconds` pass.
+  void WalkUntilNear(NavMeshAgent& agent, float distance, float seconds) {
     for (int frame = 0; frame < seconds * 60; ++frame) {
       world.Step();
-      walked += glm::distance(last, agent.transform().position());
-      last = agent.transform().position();
-      if (!agent.pathPending() && agent.remainingDistance() < distance) break;
+      if (!agent.pathPending() && agent.remainingDistance() < distance) return;
     }
-    return walked;
   }
 
   World world;
