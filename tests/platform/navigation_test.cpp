@@ -459,6 +459,13 @@ TEST(NavMeshBuildTest, SlopesSteeperThanTheLimitAreNotWalkable) {
   }
 }
 
+TEST(NavMeshBuildTest, TallAgentsOnAFineGridStillFindGround) {
+  World world;
+  Navigation& navigation = world.scene().AddSystem<Navigation>(world.scene());
+  ASSERT_EQ(navigation.BuildNavMesh(Floor(), {.agentHeight = 5, .voxelSize = 0.05f}), "");
+  EXPECT_TRUE(navigation.SamplePosition({0, 0, 0}, 0.5f, kAllNavAreas).hit);
+}
+
 TEST(NavMeshBuildTest, FailedRebuildKeepsTheCurrentMesh) {
   World world;
   Navigation& navigation = world.scene().AddSystem<Navigation>(world.scene());
