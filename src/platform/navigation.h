@@ -18,8 +18,9 @@ template <class T>
 class Schema;
 class ComponentRegistry;
 
-/// Every navigation area. Area i is bit i of a mask; level geometry is area 0, mask 1.
+/// Area masks take area i as bit i; this one takes every area.
 inline constexpr int kAllNavAreas = -1;
+/// The area of every walkable polygon built from level geometry (mask 1).
 inline constexpr int kWalkableNavArea = 0;
 
 /// A solid box in world space: nothing inside it is walkable. `size` is the full edge
@@ -125,7 +126,8 @@ struct CrowdSettings {
 /// The scene's navigation service: owns the mesh, answers queries and moves every enabled
 /// `NavMeshAgent` once per frame in the animation step, after the frame's destinations
 /// have been set by frame ticks and routines and before late ticks read positions. Add it
-/// after the animator system so speeds set from this frame's root motion apply at once.
+/// after the `Animation` system so speeds set from this frame's root motion apply at once,
+/// and before creating objects: agents join it when they are enabled.
 class Navigation final : public SceneSystem {
  public:
   explicit Navigation(Scene& scene, CrowdSettings crowd = {});
