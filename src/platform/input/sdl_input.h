@@ -2,6 +2,15 @@
 
 // The window's input backend: the windowed runner hands every SDL event to `Handle`, and
 // the frame's Input drains what it translated. Only the runner includes this header.
+//
+//   auto backend = std::make_unique<SdlInput>(window);
+//   SdlInput& sdl = *backend;
+//   Input::Install(scene, std::move(backend), sdl.drawableSize());
+//   ... while (SDL_PollEvent(&event)) sdl.Handle(event); scene.Step(dt);
+//
+// Positions become drawable pixels with y up; touch fingers get the lowest free id from 0;
+// mouse events SDL makes up from touches (and touches from the mouse) are dropped; key
+// repeats are ignored; losing focus releases everything held.
 
 #include <cstdint>
 #include <map>
