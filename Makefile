@@ -9,8 +9,9 @@ RUN_ARGS ?=
 run: build
 	./build/$(PRESET)/src/rotwalker $(RUN_ARGS)
 
+# The render tests need a display; without one they run on a virtual X server.
 test: build
-	ctest --preset $(PRESET) -j $(JOBS)
+	$(if $(DISPLAY),,xvfb-run -a) ctest --preset $(PRESET) -j $(JOBS)
 
 deps:
 	scripts/install-deps

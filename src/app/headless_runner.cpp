@@ -38,6 +38,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   RegisterGameComponents(components);
   ContentLibrary content(components, options.contentDirectory);
   Scene scene(options.seed);
+  scene.AddSystem<ScenePreferences>(preferences);
   SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());
   if (!options.scene.empty()) {
     if (auto error = loader.LoadNow(options.scene)) {

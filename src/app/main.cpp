@@ -3,6 +3,7 @@
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/scene_list.h"
+#include "app/windowed_runner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -13,6 +14,5 @@ int main(int argc, char** argv) {
   }
   if (parsed.options->listScenes) return rw::PrintSceneList(*parsed.options, std::cout, std::cerr);
   if (parsed.options->headless) return rw::RunHeadless(*parsed.options, std::cout, std::cerr);
-  std::cerr << "rotwalker: this build has no window yet; run it with --headless.\n";
-  return 1;
+  return rw::RunWindowed(*parsed.options, std::cout, std::cerr);
 }

@@ -1,9 +1,27 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdlib>
+#include <tuple>
 
 namespace rw {
+
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
+  constexpr int kLargest = 16384;
+  std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  int width = 0, height = 0;
+  auto [widthEnd, widthError] = std::from_chars(text.data(), text.data() + x, width);
+  auto [heightEnd, heightError] =
+      std::from_chars(text.data() + x + 1, text.data() + text.size(), height);
+  if (widthError != std::errc() || heightError != std::errc() || widthEnd != text.data() + x ||
+      heightEnd != text.data() + text.size() || width <= 0 || height <= 0 || width > kLargest ||
+      height > kLargest) {
+    return std::nullopt;
+  }
+  return std::pair{width, height};
+}
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   Options options;
@@ -24,6 +42,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   app.add_flag("--list-scenes", options.listScenes,
                "Print the scenes of the build list with their build indices");
   app.add_option("--scene", options.scene, "Scene to load at start, by name (see --list-scenes)");
+  bool windowedFlag = false;
+  auto* windowed = app.add_flag("--windowed", windowedFlag, "Play in a window (the default)");
+  auto* fullscreen =
+      app.add_flag("--fullscreen", options.fullscreen, "Play full screen at the desktop's size");
+  windowed->excludes(fullscreen);
+  std::string size;
+  app.add_option("--size", size, "Window size in pixels, as WIDTHxHEIGHT (default 1280x720)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return ParseWindowSize(text) ? std::string()
+                                         : "expected WIDTHxHEIGHT, such as 1280x720";
+          },
+          "WIDTHxHEIGHT"));
 
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   ParsedCommandLine result;
@@ -43,6 +74,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     result.message = "rotwalker: --seconds and --frames apply to --headless runs only.";
     return result;
   }
+  if (!size.empty()) std::tie(options.windowWidth, options.windowHeight) = *ParseWindowSize(size);
   result.options = options;
   return result;
 }

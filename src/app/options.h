@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/content.h"
@@ -21,6 +23,9 @@ struct Options {
   bool listScenes = false;              ///< print the build list and stop
   std::string scene;                    ///< scene to load at start; empty: none
   std::filesystem::path contentDirectory = DefaultContentDirectory();
+  bool fullscreen = false;              ///< windowed unless asked
+  int windowWidth = 1280;               ///< pixels, > 0
+  int windowHeight = 720;               ///< pixels, > 0
 };
 
 /// The outcome of reading the command line: options to run with, or an exit code with
@@ -30,6 +35,9 @@ struct ParsedCommandLine {
   int exitCode = 0;
   std::string message;
 };
+
+/// "1280x720" as (1280, 720); null unless both are whole numbers from 1 to 16384.
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 

@@ -5,6 +5,7 @@
 // conditions; an `Animator` component runs one on its object, posing child transforms,
 // active flags and UI values, and reporting root motion to its object's components.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "platform/schema.h"
 
 namespace rw {
 
@@ -52,6 +54,32 @@ enum class HumanBone {
   RightFoot,
 };
 
+template <>
+struct EnumTraits<HumanBone> {
+  static constexpr EnumName<HumanBone> kNames[] = {
+      {"Hips", HumanBone::Hips},
+      {"Spine", HumanBone::Spine},
+      {"Chest", HumanBone::Chest},
+      {"UpperChest", HumanBone::UpperChest},
+      {"Neck", HumanBone::Neck},
+      {"Head", HumanBone::Head},
+      {"LeftShoulder", HumanBone::LeftShoulder},
+      {"LeftUpperArm", HumanBone::LeftUpperArm},
+      {"LeftLowerArm", HumanBone::LeftLowerArm},
+      {"LeftHand", HumanBone::LeftHand},
+      {"RightShoulder", HumanBone::RightShoulder},
+      {"RightUpperArm", HumanBone::RightUpperArm},
+      {"RightLowerArm", HumanBone::RightLowerArm},
+      {"RightHand", HumanBone::RightHand},
+      {"LeftUpperLeg", HumanBone::LeftUpperLeg},
+      {"LeftLowerLeg", HumanBone::LeftLowerLeg},
+      {"LeftFoot", HumanBone::LeftFoot},
+      {"RightUpperLeg", HumanBone::RightUpperLeg},
+      {"RightLowerLeg", HumanBone::RightLowerLeg},
+      {"RightFoot", HumanBone::RightFoot},
+  };
+};
+
 std::string_view HumanBoneName(HumanBone bone);
 /// The bone with this name, if there is one.
 std::optional<HumanBone> HumanBoneNamed(std::string_view name);
@@ -62,7 +90,7 @@ enum class AnimatedProperty {
   Position,  ///< local position, metres (x, y, z)
   Rotation,  ///< local rotation, Euler degrees (x, y, z), blended as rotations
   Scale,     ///< local scale (x, y, z)
-  Active,    ///< object active flag: x >= 0.5 is active; never blended
+  Active,    ///< object active flag: x >= 0.5 is active; held from key to key, never blended
   Custom,    ///< a value another module sets through a registered setter (`customName`)
 };
 
@@ -74,8 +102,8 @@ struct AnimationKey {
   Vector4 value{0, 0, 0, 0};
 };
 
-/// Values of one property of one object over the clip, linear between keys and held
-/// beyond the first and last.
+/// Values of one property of one object over the clip: linear between keys (flags step),
+/// held beyond the first and last.
 struct AnimationTrack {
   /// Slash-separated names from the animator's object down; empty for the object itself.
   std::string path;
@@ -168,29 +196,76 @@ void ValidateAnimatorController(const AnimatorController& controller, std::strin
 /// Reads a controller from its JSON text and validates it. `source` names it in errors.
 AnimatorController ParseAnimatorController(std::string_view json, std::string_view source);
 
+using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
+
+/// Controllers by name from a folder of JSON files (`<folder>/<name>.json`), each read
+/// once and shared by every animator that runs it.
+class AnimatorControllerLibrary {
+ public:
+  explicit AnimatorControllerLibrary(std::filesystem::path folder);
+  /// Throws AnimationContentError when the name is not a plain file name, the file is
+  /// missing, or the controller is broken.
+  AnimatorControllerPtr Get(std::string_view name);
+
+ private:
+  std::filesystem::path folder_;
+  std::map<std::string, AnimatorControllerPtr, std::less<>> controllers_;
+};
+
+/// The game's controllers from content/animators/.
+namespace AnimatorControllers {
+AnimatorControllerLibrary& Library();
+AnimatorControllerPtr Get(std::string_view name);
+}  // namespace AnimatorControllers
+
+/// Templates name their animator's controller ("zombie" for content/animators/zombie.json);
+/// "" means none.
+template <>
+struct AssetTraits<AnimatorControllerPtr> {
+  static constexpr std::string_view kKind = "animator controller";
+  static void Assign(AnimatorControllerPtr& value, std::string_view name) {
+    value = name.empty() ? nullptr : AnimatorControllers::Get(name);
+  }
+};
+
+/// Where a body keeps a bone that is not named after it.
+struct BonePath {
+  HumanBone bone = HumanBone::Hips;
+  /// Slash-separated names from the animator's object.
+  std::string path;
+  static void Describe(Schema<BonePath>& s);
+};
+
 // ---- the component ----
 
-/// Sets a custom animated value on `target` (a colour, a fill amount); it finds the
-/// component it needs on the object and does nothing when there is none.
-using AnimatedPropertySetter = std::function<void(SceneObject& target, const Vector4& value)>;
+/// A value of another module's component that clips can drive: a colour, a fill amount.
+struct AnimatedPropertyAccess {
+  /// Sets the value on the component of `target`; does nothing when it has none.
+  std::function<void(SceneObject& target, const Vector4& value)> set;
+  /// The value now, or nothing when `target` has no such component. May be left empty:
+  /// the value then stays where the last clip that drove it left it.
+  std::function<std::optional<Vector4>(const SceneObject& target)> get;
+};
 
 /// Runs a controller on its object. Parameters are addressed by name; using a name the
 /// controller does not have, or with another type, does nothing.
 class Animator : public Component {
  public:
-  std::shared_ptr<const AnimatorController> controller;
+  AnimatorControllerPtr controller;
   /// Playback rate of the whole state machine, >= 0.
   float speed = 1.0f;
   /// Report root motion to the object's components (OnRootMotion) after each update.
   bool applyRootMotion = false;
-  /// Bone paths from this object, for bodies whose bones are not named after them.
-  std::map<HumanBone, std::string> boneMap;
+  /// Bones not named after themselves.
+  std::vector<BonePath> boneMap;
 
   void SetBool(std::string_view name, bool value);
   bool GetBool(std::string_view name) const;
   /// Stays set until a transition that tests it is taken, or until reset.
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);
+  /// The trigger is set and no transition has taken it yet.
+  bool IsTriggerSet(std::string_view name) const;
   void SetInteger(std::string_view name, int value);
   int GetInteger(std::string_view name) const;
   void SetFloat(std::string_view name, float value);
@@ -221,6 +296,8 @@ class Animator : public Component {
 
   void OnEnable() override;
 
+  static void Describe(Schema<Animator>& s);
+
  private:
   struct Parameter {
     float value = 0;  // bools and triggers as 0 / 1, ints exactly
@@ -241,7 +318,7 @@ class Animator : public Component {
     /// The value before animation took over (rotations as quaternion x, y, z, w); states
     /// without a track for the property return it there.
     std::optional<Vector4> rest;
-    const AnimatedPropertySetter* setter = nullptr;
+    const AnimatedPropertyAccess* access = nullptr;
   };
 
   /// Takes up the controller if it changed: parameters to their defaults, default state.
@@ -265,19 +342,27 @@ class Animator : public Component {
   bool registered_ = false;
 };
 
-/// Updates every enabled animator once per frame, after the frame's routines.
+/// Updates every enabled animator once per frame, after the frame's routines. Add it before
+/// creating objects: animators join it when they are enabled.
 class Animation : public SceneSystem {
  public:
-  /// Lets clips drive `name` ("Image.color") through `setter`.
-  void RegisterProperty(std::string name, AnimatedPropertySetter setter);
-  const AnimatedPropertySetter* FindProperty(std::string_view name) const;
+  /// Knows the UI toolkit's properties: "Graphic.color" (also as "Image.color" and
+  /// "Text.color", [r, g, b, a]), "Image.fillAmount", "RectTransform.anchoredPosition" and
+  /// "RectTransform.sizeDelta" ([x, y]).
+  Animation();
+  /// Lets clips drive `name` ("Image.color"); replaces an earlier registration.
+  void RegisterProperty(std::string name, AnimatedPropertyAccess access);
+  const AnimatedPropertyAccess* FindProperty(std::string_view name) const;
 
   void Animate() override;
 
  private:
   friend class Animator;
-  std::map<std::string, AnimatedPropertySetter, std::less<>> properties_;
+  std::map<std::string, AnimatedPropertyAccess, std::less<>> properties_;
   std::vector<Ref<Animator>> animators_;
 };
+
+/// Adds Animator to the content registry.
+void RegisterAnimationComponents(ComponentRegistry& registry);
 
 }  // namespace rw

@@ -15,6 +15,7 @@
 
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "platform/schema.h"
 
 namespace rw {
 
@@ -75,6 +76,16 @@ AudioClipLibrary& Library();
 AudioClipPtr Get(std::string_view name);
 }  // namespace AudioClips
 
+/// Clips are authored by recipe name ("rifle_shot"); an unknown or broken recipe throws
+/// AudioContentError, and "" means no clip.
+template <>
+struct AssetTraits<AudioClipPtr> {
+  static constexpr std::string_view kKind = "audio clip";
+  static void Assign(AudioClipPtr& value, std::string_view name) {
+    value = name.empty() ? nullptr : AudioClips::Get(name);
+  }
+};
+
 /// Gain of a positional source at `distance` metres: 1 up to `minDistance`, then
 /// minDistance / distance, held at its value at `maxDistance` beyond it.
 float DistanceGain(float distance, float minDistance, float maxDistance);
@@ -83,19 +94,19 @@ float DistanceGain(float distance, float minDistance, float maxDistance);
 class AudioSource : public Component {
  public:
   AudioClipPtr clip;
-  /// Starts playing when the component is enabled.
-  bool playOnAwake = false;
-  bool loop = false;
   /// 0 to 1.
   float volume = 1.0f;
   /// Playback rate; 2 plays an octave up in half the time. > 0 (smaller values act as 0.01).
   float pitch = 1.0f;
+  bool loop = false;
   /// 0: heard the same everywhere; 1: fully positional.
   float spatialBlend = 0.0f;
   /// Metres within which a positional source is heard at full volume; > 0.
   float minDistance = 1.0f;
   /// Metres beyond which it grows no quieter.
   float maxDistance = 500.0f;
+  /// Starts playing when the component is enabled.
+  bool playOnAwake = false;
 
   /// Plays `clip` from its start (restarting it if it is playing). Without a clip the
   /// source stays silent.
@@ -114,6 +125,8 @@ class AudioSource : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  static void Describe(Schema<AudioSource>& s);
+
  private:
   friend class Audio;
   struct OneShot {
@@ -125,6 +138,7 @@ class AudioSource : public Component {
   void Advance() const;
   float EffectivePitch() const;
 
+  // Playback runs on game time and is brought up to date whenever it is looked at.
   mutable bool playing_ = false;
   mutable float position_ = 0;  // seconds into the clip
   mutable double advancedTo_ = 0;
@@ -138,6 +152,7 @@ class AudioSource : public Component {
 class AudioListener : public Component {
  public:
   void OnEnable() override;
+  static void Describe(Schema<AudioListener>& s);
 };
 
 enum class AudioOutput {
@@ -172,5 +187,8 @@ class Audio : public SceneSystem {
 
   std::unique_ptr<State> state_;
 };
+
+/// Adds AudioSource and AudioListener to the content registry.
+void RegisterAudioComponents(ComponentRegistry& registry);
 
 }  // namespace rw

@@ -20,7 +20,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scene/scene_system.h"
+
 namespace rw {
+
+class Scene;
 
 /// Used from the main thread only, like the rest of the game.
 class PreferenceStore {
@@ -74,5 +78,19 @@ class PreferenceStore {
   std::unique_ptr<Connection> connection_;
   std::filesystem::path file_;
 };
+
+/// Lends the run's store to a scene, so components read and write settings at the moment of
+/// use: `scene.AddSystem<ScenePreferences>(store)`. The store must outlive the scene.
+class ScenePreferences final : public SceneSystem {
+ public:
+  explicit ScenePreferences(PreferenceStore& store) : store_(store) {}
+  PreferenceStore& store() const { return store_; }
+
+ private:
+  PreferenceStore& store_;
+};
+
+/// The store lent to the scene, or null when none was (tools, tests without a store).
+PreferenceStore* Preferences(Scene& scene);
 
 }  // namespace rw

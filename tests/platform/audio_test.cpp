@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/audio.h"
+#include "platform/audio/audio_backend.h"
 #include "support/world.h"
 
 namespace rw {
@@ -144,6 +145,29 @@ TEST(DistanceGain, IsFullWithinMinimumThenInverseAndHeldBeyondMaximum) {
     SCOPED_TRACE(c.distance);
     EXPECT_FLOAT_EQ(DistanceGain(c.distance, 2, 7), c.expected);
   }
+}
+
+TEST(AudioMix, APositionalVoiceFadesWithDistanceAndComesFromItsSideOfTheListener) {
+  World world;
+  auto& zombie = world.CreateWith<AudioSource>("zombie");
+  zombie.spatialBlend = 1;
+  zombie.volume = 0.2f;
+  zombie.minDistance = 2;
+  zombie.maxDistance = 7;
+  zombie.transform().localPosition = {4, 0, 0};
+
+  audio_detail::VoiceMix mix = audio_detail::MixFor(zombie, 1, {0, 0, 0}, Euler(0, 0, 0), 1);
+  EXPECT_FLOAT_EQ(mix.gain, 0.1f);
+  EXPECT_NEAR(glm::distance(mix.direction, Vector3(1, 0, 0)), 0, 1e-5f);  // on the right
+
+  mix = audio_detail::MixFor(zombie, 1, {0, 0, 0}, Euler(0, 90, 0), 0.5f);  // turned to face it
+  EXPECT_FLOAT_EQ(mix.gain, 0.05f);
+  EXPECT_NEAR(glm::distance(mix.direction, Vector3(0, 0, 1)), 0, 1e-5f);
+
+  zombie.spatialBlend = 0;  // heard the same everywhere
+  mix = audio_detail::MixFor(zombie, 0.5f, {0, 0, 0}, Euler(0, 0, 0), 1);
+  EXPECT_FLOAT_EQ(mix.gain, 0.1f);
+  EXPECT_NEAR(glm::distance(mix.direction, kForward), 0, 1e-5f);
 }
 
 TEST(AudioDevice, AskingForASoundCardNeverFailsTheGame) {

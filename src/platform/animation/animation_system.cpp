@@ -1,12 +1,17 @@
 #include "platform/animation.h"
+#include "platform/animation/ui_properties.h"
 
 namespace rw {
 
-void Animation::RegisterProperty(std::string name, AnimatedPropertySetter setter) {
-  properties_[std::move(name)] = std::move(setter);
+Animation::Animation() {
+  animation_detail::RegisterUiProperties(*this);
 }
 
-const AnimatedPropertySetter* Animation::FindProperty(std::string_view name) const {
+void Animation::RegisterProperty(std::string name, AnimatedPropertyAccess access) {
+  properties_[std::move(name)] = std::move(access);
+}
+
+const AnimatedPropertyAccess* Animation::FindProperty(std::string_view name) const {
   auto found = properties_.find(name);
   return found == properties_.end() ? nullptr : &found->second;
 }

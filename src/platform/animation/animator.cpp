@@ -184,12 +184,12 @@ void Animator::Advance(float deltaTime) {
   }
   if (!IsInTransition()) CheckTransitions();
   Pose();
-  if (!applyRootMotion) return;
-  // Callbacks may add components; walk a copy of the list.
-  std::vector<Component*> receivers;
-  for (const auto& component : object().components()) receivers.push_back(component.get());
-  for (Component* receiver : receivers) {
-    if (receiver->isActiveAndEnabled()) receiver->OnRootMotion(motion);
+  // A paused frame moved nothing; reporting it would only invite a division by zero.
+  if (!applyRootMotion || deltaTime <= 0) return;
+  // By index: a callback may add a component, which then hears this update too.
+  const auto& components = object().components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (components[i]->isActiveAndEnabled()) components[i]->OnRootMotion(motion);
   }
 }
 

@@ -49,6 +49,11 @@ void Animator::ResetTrigger(std::string_view name) {
   if (Parameter* p = Find(name, AnimatorParameterType::Trigger)) p->value = 0.0f;
 }
 
+bool Animator::IsTriggerSet(std::string_view name) const {
+  const Parameter* p = Find(name, AnimatorParameterType::Trigger);
+  return p && p->value != 0;
+}
+
 void Animator::SetInteger(std::string_view name, int value) {
   if (Parameter* p = Find(name, AnimatorParameterType::Int)) p->value = static_cast<float>(value);
 }

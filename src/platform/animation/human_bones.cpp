@@ -1,17 +1,12 @@
-#include <array>
+#include <iterator>
 
 #include "platform/animation.h"
 
 namespace rw {
 namespace {
 
-constexpr std::array<std::string_view, 20> kBoneNames = {
-    "Hips",          "Spine",         "Chest",         "UpperChest",    "Neck",
-    "Head",          "LeftShoulder",  "LeftUpperArm",  "LeftLowerArm",  "LeftHand",
-    "RightShoulder", "RightUpperArm", "RightLowerArm", "RightHand",     "LeftUpperLeg",
-    "LeftLowerLeg",  "LeftFoot",      "RightUpperLeg", "RightLowerLeg", "RightFoot",
-};
-static_assert(kBoneNames.size() == static_cast<std::size_t>(HumanBone::RightFoot) + 1);
+constexpr auto& kBones = EnumTraits<HumanBone>::kNames;
+static_assert(std::size(kBones) == static_cast<std::size_t>(HumanBone::RightFoot) + 1);
 
 Transform* FindNamed(Transform& from, std::string_view name) {
   for (SceneObject* child : from.children()) {
@@ -26,19 +21,19 @@ Transform* FindNamed(Transform& from, std::string_view name) {
 }  // namespace
 
 std::string_view HumanBoneName(HumanBone bone) {
-  return kBoneNames[static_cast<std::size_t>(bone)];
+  return kBones[static_cast<std::size_t>(bone)].name;
 }
 
 std::optional<HumanBone> HumanBoneNamed(std::string_view name) {
-  for (std::size_t i = 0; i < kBoneNames.size(); ++i) {
-    if (kBoneNames[i] == name) return static_cast<HumanBone>(i);
+  for (const auto& entry : kBones) {
+    if (entry.name == name) return entry.value;
   }
   return std::nullopt;
 }
 
 Transform* Animator::GetBoneTransform(HumanBone bone) const {
-  if (auto mapped = boneMap.find(bone); mapped != boneMap.end()) {
-    return transform().Find(mapped->second);
+  for (const BonePath& mapped : boneMap) {
+    if (mapped.bone == bone) return transform().Find(mapped.path);
   }
   // Nearest first, so a body's own chest wins over one on a carried prop.
   return FindNamed(transform(), HumanBoneName(bone));

@@ -14,13 +14,15 @@ float ClipTime(const AnimationClip& clip, float time) {
   return wrapped < 0 ? wrapped + clip.length : wrapped;
 }
 
-Vector4 Sample(const std::vector<AnimationKey>& keys, float time) {
+/// Linear between keys; with `held`, each key's value lasts until the next key.
+Vector4 Sample(const std::vector<AnimationKey>& keys, float time, bool held = false) {
   if (keys.empty()) return Vector4(0);
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
   auto after = std::upper_bound(keys.begin(), keys.end(), time,
                                 [](float t, const AnimationKey& key) { return t < key.time; });
   auto before = after - 1;
+  if (held) return before->value;
   const float span = after->time - before->time;
   const float t = span > 0 ? (time - before->time) / span : 1.0f;
   return glm::mix(before->value, after->value, t);
@@ -62,7 +64,7 @@ Vector4 Current(const Transform& target, AnimatedProperty property) {
   return Vector4(0);
 }
 
-void Apply(Transform& target, AnimatedProperty property, const AnimatedPropertySetter* setter,
+void Apply(Transform& target, AnimatedProperty property, const AnimatedPropertyAccess* access,
            const Vector4& value) {
   switch (property) {
     case AnimatedProperty::Position:
@@ -80,7 +82,7 @@ void Apply(Transform& target, AnimatedProperty property, const AnimatedPropertyS
       }
       break;
     case AnimatedProperty::Custom:
-      if (setter) (*setter)(target.object(), value);
+      if (access && access->set) access->set(target.object(), value);
       break;
   }
 }
@@ -107,9 +109,11 @@ void Animator::Pose() {
         binding.rest = Current(*target, binding.property);
       }
     }
-    if (binding.property == AnimatedProperty::Custom && !binding.setter) {
+    if (binding.property == AnimatedProperty::Custom && !binding.access) {
       if (Animation* animation = scene().FindSystem<Animation>()) {
-        binding.setter = animation->FindProperty(binding.customName);
+        binding.access = animation->FindProperty(binding.customName);
+        if (binding.access && binding.access->get)
+          binding.rest = binding.access->get(target->object());
       }
     }
     auto valueIn = [&](const Playing& playing) -> std::optional<Vector4> {
@@ -118,8 +122,8 @@ void Animator::Pose() {
       if (track < 0) return binding.rest;
       const auto& keys = state.clip.tracks[std::size_t(track)].keys;
       const float time = ClipTime(state.clip, playing.time);
-      return binding.property == AnimatedProperty::Rotation ? SampleRotation(keys, time)
-                                                            : Sample(keys, time);
+      if (binding.property == AnimatedProperty::Rotation) return SampleRotation(keys, time);
+      return Sample(keys, time, binding.property == AnimatedProperty::Active);
     };
     std::optional<Vector4> value = valueIn(current_);
     if (blending) {
@@ -133,7 +137,7 @@ void Animator::Pose() {
                     : glm::mix(*value, *next, weight);
       }
     }
-    if (value) Apply(*target, binding.property, binding.setter, *value);
+    if (value) Apply(*target, binding.property, binding.access, *value);
   }
 }
 

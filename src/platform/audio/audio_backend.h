@@ -35,6 +35,12 @@ class AudioBackend {
   virtual bool isDevice() const = 0;
 };
 
+/// What `source` sounds like from a listener at `listenerPosition` turned by
+/// `listenerRotation`: its volume times `volumeScale` and `masterVolume`, faded with
+/// distance as far as the source is positional, and its direction from the listener.
+VoiceMix MixFor(const AudioSource& source, float volumeScale, Vector3 listenerPosition,
+                Quaternion listenerRotation, float masterVolume);
+
 /// Keeps the voices' bookkeeping and makes no sound.
 std::unique_ptr<AudioBackend> MakeSilentBackend();
 /// The default sound card through OpenAL, or null (with a log line) when it cannot open.

@@ -29,6 +29,22 @@ struct Audio::State {
   std::vector<OneShotVoice> oneShots;
 };
 
+VoiceMix audio_detail::MixFor(const AudioSource& source, float volumeScale,
+                              Vector3 listenerPosition, Quaternion listenerRotation,
+                              float masterVolume) {
+  const Vector3 offset =
+      glm::inverse(listenerRotation) * (source.transform().position() - listenerPosition);
+  const float distance = glm::length(offset);
+  const float blend = Clamp01(source.spatialBlend);
+  VoiceMix mix;
+  mix.gain = Clamp01(source.volume * volumeScale) * Clamp01(masterVolume) *
+             Lerp(1.0f, DistanceGain(distance, source.minDistance, source.maxDistance), blend);
+  mix.pitch = std::max(source.pitch, 0.01f);
+  mix.loop = source.loop;
+  if (distance > 1e-4f) mix.direction = glm::mix(kForward, offset / distance, blend);
+  return mix;
+}
+
 float DistanceGain(float distance, float minDistance, float maxDistance) {
   minDistance = std::max(minDistance, 1e-3f);
   maxDistance = std::max(maxDistance, minDistance);
@@ -79,19 +95,9 @@ ListenerPose PoseOf(const AudioListener* listener) {
 
 VoiceMix MixFor(const AudioSource& source, float volumeScale, const ListenerPose& listener,
                 float masterVolume) {
-  const Vector3 offset =
-      glm::inverse(listener.rotation) * (source.transform().position() - listener.position);
-  const float distance = glm::length(offset);
-  const float blend = Clamp01(source.spatialBlend);
-  VoiceMix mix;
-  mix.gain = Clamp01(source.volume * volumeScale) * Clamp01(masterVolume) *
-             Lerp(1.0f, DistanceGain(distance, source.minDistance, source.maxDistance), blend);
-  mix.pitch = std::max(source.pitch, 0.01f);
-  mix.loop = source.loop;
-  if (distance > 1e-4f) mix.direction = glm::mix(kForward, offset / distance, blend);
-  return mix;
+  return audio_detail::MixFor(source, volumeScale, listener.position, listener.rotation,
+                              masterVolume);
 }
-
 }  // namespace
 
 void Audio::StartOneShot(AudioSource& source, const AudioSource::OneShot& shot) {

@@ -24,7 +24,7 @@ struct FrameView {
 };
 
 struct MeshDraw {
-  const Mesh* mesh = nullptr;
+  MeshRef mesh;
   Mesh::Submesh range;
   const Material* material = nullptr;
   Matrix4 model{1};

@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/color.h"
 #include "platform/math.h"
 
 namespace rw {
-
-/// Linear RGBA, each channel 0 to 1 (emission may go above 1 to glow through bloom).
-using Color = Vector4;
 
 /// An RGBA8 image in memory, rows bottom-up. The GL backend uploads it on first use.
 struct Texture {

@@ -21,6 +21,7 @@ void NullBackend::DestroyTexture(TextureId texture) {
 }
 
 void NullBackend::BeginUi(int, int) {
+  if (uiDepth_++ > 0) return;
   uiQuads_.clear();
   stats_.uiQuads = 0;
 }
@@ -31,7 +32,9 @@ void NullBackend::Quad(Vector2 min, Vector2 max, Vector4 color, TextureId textur
   ++stats_.uiQuads;
 }
 
-void NullBackend::EndUi() {}
+void NullBackend::EndUi() {
+  if (uiDepth_ > 0) --uiDepth_;
+}
 
 void NullBackend::DrawFrame(const Frame& frame, const QualityLevel& quality, int, int) {
   // Counts batches the way the GL backend forms them: one instanced draw per mesh and
@@ -39,7 +42,7 @@ void NullBackend::DrawFrame(const Frame& frame, const QualityLevel& quality, int
   std::set<std::tuple<const Mesh*, const Texture*, bool>> batches;
   int triangles = 0;
   for (const MeshDraw& draw : frame.meshes) {
-    batches.insert({draw.mesh, draw.material->texture.get(), draw.material->color.a < 1});
+    batches.insert({draw.mesh.get(), draw.material->texture.get(), draw.material->color.a < 1});
     triangles += static_cast<int>(draw.range.indexCount / 3);
   }
   const int views = static_cast<int>(frame.views.size());

@@ -36,13 +36,13 @@ void AddMesh(GatherContext& context, const SceneObject& object, const MeshRender
     slotOffset = static_cast<std::size_t>(renderer.modelSlot);
   }
   if (materials->empty()) return;
-  const Mesh& mesh = *filter->mesh;
+  const MeshRef& mesh = filter->mesh;
   Matrix4 model4 = object.transform.localToWorld();
-  for (std::size_t i = 0; i < mesh.submeshCount(); ++i) {
+  for (std::size_t i = 0; i < mesh->submeshCount(); ++i) {
     std::size_t slot = std::min(slotOffset + i, materials->size() - 1);
     const Material* material = (*materials)[slot].get();
     if (!material) continue;
-    context.frame.meshes.push_back({&mesh, mesh.submesh(i), material, model4, renderer.castShadows,
+    context.frame.meshes.push_back({mesh, mesh->submesh(i), material, model4, renderer.castShadows,
                                     renderer.receiveShadows, object.layer()});
   }
 }

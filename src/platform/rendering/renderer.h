@@ -14,7 +14,8 @@ class Camera;
 class Scene;
 
 /// Something drawn over the 3D view each frame through the UiPainter: the UI toolkit's
-/// canvases, a debug overlay. Overlays paint in the order they were added.
+/// canvases, a debug overlay. Overlays paint in the order they were added, inside one UI
+/// pass; an overlay may open its own BeginUi/EndUi pair, which joins that pass.
 class ScreenOverlay {
  public:
   virtual ~ScreenOverlay() = default;
@@ -60,6 +61,7 @@ class NullBackend final : public RenderBackend {
   RenderStats stats_;
   std::vector<QuadRecord> uiQuads_;
   std::vector<TextureId> liveTextures_;
+  int uiDepth_ = 0;
   TextureId nextTexture_ = 1;
 };
 

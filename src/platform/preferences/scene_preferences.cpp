@@ -1,0 +1,11 @@
+#include "platform/preferences.h"
+#include "platform/scene.h"
+
+namespace rw {
+
+PreferenceStore* Preferences(Scene& scene) {
+  ScenePreferences* lent = scene.FindSystem<ScenePreferences>();
+  return lent ? &lent->store() : nullptr;
+}
+
+}  // namespace rw

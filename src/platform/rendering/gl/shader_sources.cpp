@@ -1,0 +1,284 @@
+#include "platform/rendering/gl/shader_sources.h"
+
+namespace rw::gl::shaders {
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aEmission;  // a: 1 when the surface receives shadows
+
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vEmission;
+out vec4 vShadowPosition;
+
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Inverse-transpose of rotation * scale without an inverse: divide by the squared scale.
+  mat3 linear = mat3(model);
+  vec3 scale2 = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]),
+                     dot(linear[2], linear[2]));
+  vNormal = normalize(linear * (aNormal / max(scale2, vec3(1e-8))));
+  vWorldPosition = world.xyz;
+  vUv = aUv;
+  vColor = aColor;
+  vEmission = aEmission;
+  vShadowPosition = uLightViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vEmission;
+in vec4 vShadowPosition;
+
+uniform sampler2D uTexture;
+uniform sampler2D uShadowMap;
+uniform int uShadowMode;  // 0 none, 1 hard, 2 filtered
+uniform float uShadowTexel;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;  // the way the light travels
+uniform vec3 uSunRadiance;
+uniform int uPointCount;
+uniform vec3 uPointPosition[8];
+uniform vec4 uPointRadianceRange[8];
+
+layout(location = 0) out vec4 fragColor;
+
+float ShadowAt(vec2 uv, float depth) {
+  return depth - 0.0015 > texture(uShadowMap, uv).r ? 0.0 : 1.0;
+}
+
+float SunVisibility() {
+  if (uShadowMode == 0 || vEmission.a < 0.5) return 1.0;
+  vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  if (uShadowMode == 1) return ShadowAt(p.xy, p.z);
+  float lit = 0.0;
+  for (int y = -1; y <= 1; ++y) {
+    for (int x = -1; x <= 1; ++x) lit += ShadowAt(p.xy + vec2(x, y) * uShadowTexel, p.z);
+  }
+  return lit / 9.0;
+}
+
+void main() {
+  vec4 albedo = vColor * texture(uTexture, vUv);
+  vec3 n = normalize(vNormal);
+  // Sky above, ground bounce below: faces keep their shape in the shade.
+  vec3 light = uAmbient * (0.7 + 0.3 * n.y);
+  light += uSunRadiance * max(dot(n, -uSunDirection), 0.0) * SunVisibility();
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uPointCount) break;
+    vec3 toLight = uPointPosition[i] - vWorldPosition;
+    float distance = length(toLight);
+    float range = uPointRadianceRange[i].w;
+    float fade = clamp(1.0 - distance / range, 0.0, 1.0);
+    light += uPointRadianceRange[i].rgb * max(dot(n, toLight / max(distance, 1e-4)), 0.0) *
+             fade * fade;
+  }
+  fragColor = vec4(albedo.rgb * light + vEmission.rgb, albedo.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) *
+                vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// Particles and ribbons: world-space vertices built on the CPU, faded by their uv.
+const char* const kEffectVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kEffectFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform int uRound;  // 1: round sprites, 0: ribbons soft across their width
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float edge = uRound == 1 ? length(vUv * 2.0 - 1.0) : abs(vUv.y * 2.0 - 1.0);
+  float alpha = vColor.a * clamp((1.0 - edge) * 2.0, 0.0, 1.0);
+  fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+const char* const kFullscreenVertex = R"(
+out vec2 vUv;
+void main() {
+  // One triangle covering the screen, from the vertex index alone.
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kBloomPrefilterFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+uniform float uThreshold;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 c = texture(uSource, vUv + uTexel * vec2(-0.5, -0.5)).rgb +
+           texture(uSource, vUv + uTexel * vec2(0.5, -0.5)).rgb +
+           texture(uSource, vUv + uTexel * vec2(-0.5, 0.5)).rgb +
+           texture(uSource, vUv + uTexel * vec2(0.5, 0.5)).rgb;
+  c *= 0.25;
+  float brightness = max(c.r, max(c.g, c.b));
+  // Glow rises from nothing at the threshold to the full colour at white.
+  float glow = clamp((brightness - uThreshold) / max(1.0 - uThreshold, 1e-4), 0.0, 1.0);
+  fragColor = vec4(c * glow, 1.0);
+}
+)";
+
+const char* const kBlurFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;  // texel offset of one tap along the blur direction
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 c = texture(uSource, vUv).rgb * 0.227027;
+  c += (texture(uSource, vUv + uStep * 1.384615).rgb +
+        texture(uSource, vUv - uStep * 1.384615).rgb) * 0.316216;
+  c += (texture(uSource, vUv + uStep * 3.230769).rgb +
+        texture(uSource, vUv - uStep * 3.230769).rgb) * 0.070270;
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kCompositeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uDepth;
+uniform sampler2D uBloom;
+uniform vec2 uSceneTexel;
+uniform float uNear;
+uniform float uFar;
+uniform int uBloomOn;
+uniform float uBloomIntensity;
+uniform int uAoOn;
+uniform float uAoIntensity;
+uniform float uAoRadiusPixels;
+uniform int uGradingOn;
+uniform float uExposure;
+uniform float uContrast;
+uniform float uSaturation;
+uniform vec3 uTint;
+uniform int uVignetteOn;
+uniform float uVignetteIntensity;
+uniform float uVignetteSmoothness;
+uniform vec3 uVignetteColor;
+uniform int uGrainOn;
+uniform float uGrainIntensity;
+uniform float uTime;
+layout(location = 0) out vec4 fragColor;
+
+float LinearDepth(vec2 uv) {
+  float z = texture(uDepth, uv).r * 2.0 - 1.0;
+  return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
+}
+
+// Darkens a pixel by how many of its neighbours lie closer to the camera.
+float Occlusion() {
+  float centre = LinearDepth(vUv);
+  float radius = uAoRadiusPixels / max(centre, 0.5);
+  float occluded = 0.0;
+  for (int i = 0; i < 8; ++i) {
+    float angle = float(i) * 0.785398 + 0.39;
+    float reach = radius * (0.5 + 0.5 * float(i & 1));
+    vec2 offset = vec2(cos(angle), sin(angle)) * reach * uSceneTexel;
+    float difference = centre - LinearDepth(vUv + offset);
+    occluded += clamp(difference * 2.0, 0.0, 1.0) * (difference < 1.5 ? 1.0 : 0.0);
+  }
+  return 1.0 - uAoIntensity * occluded / 8.0;
+}
+
+void main() {
+  vec3 c = texture(uScene, vUv).rgb;
+  if (uAoOn == 1) c *= Occlusion();
+  if (uBloomOn == 1) c += texture(uBloom, vUv).rgb * uBloomIntensity;
+  if (uGradingOn == 1) {
+    c *= exp2(uExposure);
+    c = (c - 0.5) * uContrast + 0.5;
+    float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(grey), c, uSaturation) * uTint;
+  }
+  if (uVignetteOn == 1) {
+    float d = length((vUv - 0.5) * vec2(1.4, 1.0));
+    float v = smoothstep(0.75 - uVignetteSmoothness, 0.75, d) * uVignetteIntensity;
+    c = mix(c, uVignetteColor, clamp(v, 0.0, 1.0));
+  }
+  if (uGrainOn == 1) {
+    float noise = fract(sin(dot(vUv * 1000.0 + uTime, vec2(12.9898, 78.233))) * 43758.5453);
+    c += (noise - 0.5) * uGrainIntensity;
+  }
+  fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;  // pixels, origin bottom-left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uAlphaOnly;  // 1: a glyph atlas whose single channel is coverage
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  fragColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+}  // namespace rw::gl::shaders

@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "platform/preferences.h"
+#include "support/world.h"
+
+namespace rw {
+namespace {
+
+TEST(ScenePreferencesTest, ComponentsReachTheLentStore) {
+  testing::World world;
+  EXPECT_EQ(Preferences(world.scene()), nullptr);
+  PreferenceStore store = PreferenceStore::InMemory();
+  world.scene().AddSystem<ScenePreferences>(store);
+  ASSERT_EQ(Preferences(world.scene()), &store);
+  Preferences(world.scene())->SetInt("Money", 12);
+  EXPECT_EQ(store.GetInt("Money"), 12);
+}
+
+}  // namespace
+}  // namespace rw
