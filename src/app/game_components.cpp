@@ -1,5 +1,7 @@
 #include "app/game_components.h"
 
+#include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/navigation.h"
 #include "platform/ui.h"
 
@@ -8,6 +10,8 @@ namespace rw {
 void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterNavigationComponents(registry);
   RegisterUiComponents(registry);
+  RegisterAudioComponents(registry);
+  RegisterAnimationComponents(registry);
 }
 
 }  // namespace rw
