@@ -2,12 +2,16 @@
 
 #include "platform/navigation.h"
 #include "platform/ui.h"
+#include "player/player_components.h"
+#include "weapons/weapon_components.h"
 
 namespace rw {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterNavigationComponents(registry);
   RegisterUiComponents(registry);
+  RegisterPlayerComponents(registry);
+  RegisterWeaponComponents(registry);
 }
 
 }  // namespace rw

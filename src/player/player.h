@@ -23,8 +23,13 @@ class PlayerShoot;
 class Rigidbody;
 class Text;
 
+template <class T>
+class Schema;
+
 class Player : public Component {
  public:
+  static void Describe(Schema<Player>& s);
+
   static constexpr int kFullHealth = 100;
 
   /// Full health is 100. Damage is not clamped, so a fatal hit can leave it negative.

@@ -8,8 +8,13 @@ namespace rw {
 class Animator;
 
 /// Points the body's chest where the player looks, over the pose of the animation.
+template <class T>
+class Schema;
+
 class AimDirection : public Component {
  public:
+  static void Describe(Schema<AimDirection>& s);
+
   /// Animator of the humanoid body.
   Ref<Animator> playerAnimator;
   /// The chest takes this transform's orientation and position.

@@ -9,8 +9,13 @@ class PlayerShoot;
 
 /// The damage volume of a melee weapon: while a swing has it armed, every zombie hit box
 /// that enters it is struck, the body of the zombie struck last only once in a row.
+template <class T>
+class Schema;
+
 class ColliderDamage : public Component {
  public:
+  static void Describe(Schema<ColliderDamage>& s);
+
   /// A swing is in progress.
   bool canDamage = false;
   Ref<PlayerShoot> playerShoot;

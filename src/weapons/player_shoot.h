@@ -26,8 +26,13 @@ class WeaponSway;
 class ZombieTarget;
 struct RaycastHit;
 
+template <class T>
+class Schema;
+
 class PlayerShoot : public Component {
  public:
+  static void Describe(Schema<PlayerShoot>& s);
+
   Ref<Player> player;
   /// Indexed by weapon id; entry 0 is the empty hands.
   std::vector<Ref<PlayerWeapon>> weapons;

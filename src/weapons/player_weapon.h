@@ -17,8 +17,13 @@ class AudioClip;
 class ColliderDamage;
 class ParticleSystem;
 
+template <class T>
+class Schema;
+
 class PlayerWeapon : public Component {
  public:
+  static void Describe(Schema<PlayerWeapon>& s);
+
   std::string weaponName = "Weapon";
   /// Sent to the animators on equip; not the definition's index in the weapon table.
   int weaponId = 0;

@@ -9,8 +9,13 @@ namespace rw {
 
 /// A weapon lying in the world, offered when the view comes within reach. Its collider is
 /// tagged "WeaponPickup".
+template <class T>
+class Schema;
+
 class WeaponPickup : public Component {
  public:
+  static void Describe(Schema<WeaponPickup>& s);
+
   /// One model per weapon id, at index id - 1.
   std::vector<Ref<SceneObject>> weapons;
   /// The weapon id offered.

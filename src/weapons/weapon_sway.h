@@ -9,8 +9,13 @@ class LookDragSource;
 class LookInputMode;
 
 /// Turns the weapon a little against the look input and lets it settle back.
+template <class T>
+class Schema;
+
 class WeaponSway : public Component {
  public:
+  static void Describe(Schema<WeaponSway>& s);
+
   /// Degrees of touch sway; aiming scales it by the weapon's factor.
   float amount = 5;
   /// Degrees; bound of each sway angle.
