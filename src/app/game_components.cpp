@@ -1,5 +1,7 @@
 #include "app/game_components.h"
 
+#include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/navigation.h"
 #include "platform/ui.h"
 #include "player/player_components.h"
@@ -10,6 +12,8 @@ namespace rw {
 void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterNavigationComponents(registry);
   RegisterUiComponents(registry);
+  RegisterAudioComponents(registry);
+  RegisterAnimationComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterWeaponComponents(registry);
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/game_components.h"
-#include "platform/audio.h"
 #include "platform/content.h"
 #include "player/player.h"
 #include "support/world.h"
@@ -14,7 +13,6 @@ namespace {
 TEST(WeaponContentTest, PlayerAndWeaponTableLoadFromSceneText) {
   ComponentRegistry registry;
   RegisterGameComponents(registry);
-  if (!registry.Find("AudioSource")) RegisterAudioComponents(registry);
   ContentLibrary library(registry);
   testing::World world;
   const auto error = library.LoadSceneText(world.scene(), R"({"objects": [
