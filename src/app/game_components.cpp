@@ -4,6 +4,8 @@
 #include "platform/audio.h"
 #include "platform/navigation.h"
 #include "platform/ui.h"
+#include "player/player_components.h"
+#include "weapons/weapon_components.h"
 
 namespace rw {
 
@@ -12,6 +14,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterUiComponents(registry);
   RegisterAudioComponents(registry);
   RegisterAnimationComponents(registry);
+  RegisterPlayerComponents(registry);
+  RegisterWeaponComponents(registry);
 }
 
 }  // namespace rw
