@@ -49,7 +49,7 @@ TEST_F(ContentTest, EveryFieldKindReadsFromJson) {
       "target": "@Other", "anchor": "@Other", "probe": {"ref": "@Other", "index": 1},
       "targets": ["@Other", null, "@Thing"],
       "spawn": "props/crate", "spawns": ["props/crate", null],
-      "sound": "sounds/shot", "clip": "boom",
+      "sound": "sounds/shot", "clip": "boom", "recipe": "stew",
       "onClick": {"target": "@Other", "component": "Menu", "method": "PlayGame", "args": ["Yard"]}
     }}]}
   ]})");
@@ -94,6 +94,7 @@ TEST_F(ContentTest, EveryFieldKindReadsFromJson) {
   EXPECT_FALSE(k.spawns[1]);
   EXPECT_EQ(k.sound.name, "sounds/shot");
   EXPECT_EQ(k.clip.name, "boom");
+  EXPECT_EQ(k.recipe.name, "stew");
   k.onClick.Invoke();
   EXPECT_EQ(other.GetComponent<Menu>()->played, (std::vector<std::string>{"Yard"}));
 }
