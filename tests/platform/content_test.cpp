@@ -171,13 +171,14 @@ TEST_F(ContentTest, UiEventsBindToMethodsWithAndWithoutArguments) {
 TEST_F(ContentTest, TemplateInstancesTakeOverridesAndKeepTheirOwnReferences) {
   Load(R"({"objects": [
     {"name": "Shelf", "children": [
-      {"template": "props/crate", "name": "Crate A", "tag": "Loot",
+      {"template": "props/crate", "name": "Crate A", "id": "a", "tag": "Loot",
        "transform": {"position": [5, 0, 0]},
        "components": [{"type": "Kinds", "fields": {"count": 7}}, {"type": "Menu"}],
        "overrides": {"Lid": {"active": false,
                               "components": [{"type": "Kinds", "fields": {"label": "lid"}}]}}},
       {"template": "props/crate"}
-    ]}
+    ]},
+    {"name": "Watcher", "components": [{"type": "Kinds", "fields": {"target": "#a"}}]}
   ]})");
   SceneObject& a = *world.scene().Find("Shelf/Crate A");
   EXPECT_EQ(a.tag(), "Loot");
@@ -189,6 +190,9 @@ TEST_F(ContentTest, TemplateInstancesTakeOverridesAndKeepTheirOwnReferences) {
   SceneObject& lid = *world.scene().Find("Shelf/Crate A/Lid");
   EXPECT_EQ(k.target.get(), &lid) << "template paths start at the copy's root";
   EXPECT_EQ(k.anchor.get(), &a.transform);
+  ASSERT_EQ(k.targets.size(), 1u);
+  EXPECT_EQ(k.targets[0].get(), &a) << "the template's own id for its root still resolves";
+  EXPECT_EQ(KindsOn("Watcher").target.get(), &a) << "and so does the id the scene gave it";
   EXPECT_EQ(k.probe.get(), lid.GetComponent<Probe>());
   EXPECT_FALSE(lid.activeSelf());
   EXPECT_EQ(lid.GetComponent<Kinds>()->label, "lid");
