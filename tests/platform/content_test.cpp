@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content_components.h"
+#include "platform/log.h"
 #include "support/world.h"
 
 namespace rw {
@@ -20,11 +21,14 @@ class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override { Events().clear(); }
 
-  /// Loads scene JSON; fails the test with the loader's message on error.
+  /// Loads scene JSON; fails the test with the loader's message on error, or when
+  /// building what was checked logged any trouble.
   void Load(const std::string& text) {
+    log::LogCapture capture;
     if (auto error = content.LoadSceneText(world.scene(), text, "scenes/Test.json")) {
       FAIL() << error->message;
     }
+    for (const log::Line& line : capture.lines()) ADD_FAILURE() << line.text;
   }
   Kinds& KindsOn(std::string_view path) {
     SceneObject* object = world.scene().Find(path);
