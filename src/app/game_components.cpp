@@ -10,10 +10,10 @@
 namespace rw {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
+  RegisterAnimationComponents(registry);
+  RegisterAudioComponents(registry);
   RegisterNavigationComponents(registry);
   RegisterUiComponents(registry);
-  RegisterAudioComponents(registry);
-  RegisterAnimationComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterWeaponComponents(registry);
 }
