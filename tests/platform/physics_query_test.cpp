@@ -141,7 +141,7 @@ TEST_F(QueryTest, TheDownwardSphereCastFindsTheGroundAndIgnoresTriggersAndItsOwn
   // The ground probe of a body standing on the floor.
   float reach = capsule.height / 2 - capsule.radius + 0.01f;
   auto ground = physics().SphereCast(player.transform.position(), capsule.radius, {0, -1, 0}, reach,
-                                     LayerMask::All(), QueryTriggers::Ignore);
+                                     LayerMask::Everything(), QueryTriggers::Ignore);
   ASSERT_TRUE(ground);
   EXPECT_EQ(ground->collider->object().name, "floor");
   EXPECT_NEAR(ground->normal.y, 1, 1e-3);
@@ -149,7 +149,7 @@ TEST_F(QueryTest, TheDownwardSphereCastFindsTheGroundAndIgnoresTriggersAndItsOwn
   EXPECT_NEAR(ground->point.y, 0, 0.02f);
 
   // Counting triggers, the same probe from higher up stops on the ladder volume.
-  LayerMask notPlayer{LayerMask::All().bits & ~LayerMask::Of({layers::kPlayer}).bits};
+  LayerMask notPlayer{LayerMask::Everything().bits & ~LayerMask::Of({layers::kPlayer}).bits};
   auto withTriggers = physics().SphereCast({0, 3, 0}, 0.5f, {0, -1, 0}, 5, notPlayer);
   ASSERT_TRUE(withTriggers);
   EXPECT_EQ(withTriggers->collider, &ladder);
