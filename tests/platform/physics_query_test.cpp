@@ -109,12 +109,11 @@ TEST_F(QueryTest, AHitOnABodyReportsTheBodysObjectAsTransformAndTheStruckCollide
 }
 
 TEST_F(QueryTest, MeshCollidersBlockFromTheFrontAndNotFromBehind) {
-  auto mesh = std::make_shared<TriangleMesh>();
-  mesh->AddBox({0, 0, 0}, {2, 2, 2});
   SceneObject& room = world.Create("room");
   room.transform.localPosition = {0, 0, 5};
   auto& collider = room.AddComponent<MeshCollider>();
-  collider.mesh = mesh;
+  collider.mesh.AddBox({0, 0, 0}, {2, 2, 2});
+  collider.mesh.indices.insert(collider.mesh.indices.end(), {0, 1, 99});  // dropped
 
   auto outside = physics().Raycast({0, 0, 0}, {0, 0, 1});
   ASSERT_TRUE(outside);
