@@ -38,8 +38,8 @@ SceneObject& Scene::NewObject(std::string name, Transform* parent, bool awake) {
     slots_.emplace_back();
   }
   Slot& slot = slots_[index];
-  slot.object.reset(
-      new SceneObject(*this, ObjectId{index, slot.generation}, nextCreationOrder_++, std::move(name)));
+  slot.object.reset(new SceneObject(*this, ObjectId{index, slot.generation}, nextCreationOrder_++,
+                                    std::move(name)));
   SceneObject& object = *slot.object;
   ++liveObjects_;
   if (parent) {
@@ -125,10 +125,9 @@ void Scene::RefreshActivation(SceneObject& root) {
 
 void Scene::IndexTag(SceneObject& object) {
   auto& list = tags_[object.tag_];
-  auto at = std::upper_bound(list.begin(), list.end(), object.creationOrder_,
-                             [](std::uint64_t order, const SceneObject* other) {
-                               return order < other->creationOrder_;
-                             });
+  auto at = std::upper_bound(
+      list.begin(), list.end(), object.creationOrder_,
+      [](std::uint64_t order, const SceneObject* other) { return order < other->creationOrder_; });
   list.insert(at, &object);
 }
 
@@ -144,7 +143,9 @@ SceneObject* Scene::Resolve(ObjectId id) const {
   return slot.object.get();
 }
 
-bool Scene::IsAlive(ObjectId id) const { return Resolve(id) != nullptr; }
+bool Scene::IsAlive(ObjectId id) const {
+  return Resolve(id) != nullptr;
+}
 
 std::uint32_t Scene::ActivationEpoch(ObjectId id) const {
   SceneObject* object = Resolve(id);
@@ -204,7 +205,9 @@ void Scene::Remove(SceneObject& object, float delay) {
   removals_.push_back(object.id());
 }
 
-void Scene::KeepAcrossScenes(SceneObject& object) { object.transform.root().object().kept_ = true; }
+void Scene::KeepAcrossScenes(SceneObject& object) {
+  object.transform.root().object().kept_ = true;
+}
 
 void Scene::RemoveAllNotKept() {
   for (SceneObject* root : RootObjects()) {
@@ -230,7 +233,8 @@ void Scene::RunFirstFrames() {
     component->started_ = true;
     component->OnFirstFrame();
   }
-  firstFrames_.erase(firstFrames_.begin(), firstFrames_.begin() + static_cast<std::ptrdiff_t>(count));
+  firstFrames_.erase(firstFrames_.begin(),
+                     firstFrames_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Scene::TakeDown(const std::vector<SceneObject*>& objects) {
@@ -242,7 +246,7 @@ void Scene::TakeDown(const std::vector<SceneObject*>& objects) {
       if (component.created_) component.OnRemove();
       scheduler_.CancelAllRepeating(&component);
     }
-    for (auto& system : systems_) system->OnObjectRemoved(*object);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectRemoved(*object);
   }
 }
 
@@ -318,8 +322,9 @@ void Scene::Step(float realDeltaSeconds) {
   time_.deltaTime = frameDelta;
   time_.time += frameDelta;
 
-  for (auto& system : systems_) system->PollInput();
-  for (auto& system : systems_) system->DeliverUiEvents();
+  // By index: a hook may add a system (the physics world appears with the first collider).
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->DeliverUiEvents();
 
   physicsAccumulator_ += frameDelta;
   time_.deltaTime = time_.fixedDeltaTime;
@@ -327,7 +332,8 @@ void Scene::Step(float realDeltaSeconds) {
   while (physicsAccumulator_ + kTimeTolerance >= time_.fixedDeltaTime &&
          steps < time_.maximumPhysicsSteps) {
     RunTicks(physicsTicks_, &Component::PhysicsTick);
-    for (auto& system : systems_) system->StepPhysics(time_.fixedDeltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+      systems_[i]->StepPhysics(time_.fixedDeltaTime);
     physicsAccumulator_ -= time_.fixedDeltaTime;
     ++steps;
   }
@@ -338,9 +344,9 @@ void Scene::Step(float realDeltaSeconds) {
   RunFirstFrames();
   RunTicks(frameTicks_, &Component::FrameTick);
   scheduler_.RunDue();
-  for (auto& system : systems_) system->Animate();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate();
   RunTicks(lateTicks_, &Component::LateTick);
-  for (auto& system : systems_) system->Render();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   scheduler_.RunEndOfFrame();
   ProcessRemovals();
 }
