@@ -328,7 +328,9 @@ void Scene::Step(float realDeltaSeconds) {
   while (physicsAccumulator_ + kTimeTolerance >= time_.fixedDeltaTime &&
          steps < time_.maximumPhysicsSteps) {
     RunTicks(physicsTicks_, &Component::PhysicsTick);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->StepPhysics(time_.fixedDeltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+      systems_[i]->StepPhysics(time_.fixedDeltaTime);
+    }
     physicsAccumulator_ -= time_.fixedDeltaTime;
     ++steps;
   }
