@@ -173,7 +173,6 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::ColliderState*> freshColliders;
   std::vector<physics_detail::BodyState*> freshBodies;
   std::uint64_t nextSerial = 1;
-  float lastStep = 0.02f;
 
   // Placement in Bullet (world.cpp, bodies.cpp).
   void AddStandalone(physics_detail::ColliderState& state);
