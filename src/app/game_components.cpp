@@ -3,6 +3,7 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/navigation.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 #include "player/player_components.h"
 #include "weapons/weapon_components.h"
@@ -13,6 +14,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterAnimationComponents(registry);
   RegisterAudioComponents(registry);
   RegisterNavigationComponents(registry);
+  RegisterPhysicsComponents(registry);
   RegisterUiComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterWeaponComponents(registry);
