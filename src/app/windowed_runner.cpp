@@ -9,12 +9,16 @@
 #include <thread>
 
 #include "app/demo_scene.h"
+#include "app/game_components.h"
+#include "platform/content.h"
 #include "platform/input.h"
 #include "platform/input/sdl_input.h"
+#include "platform/preferences.h"
 #include "platform/rendering.h"
 #include "platform/rendering/gl_backend.h"
 #include "platform/rendering/window.h"
 #include "platform/scene.h"
+#include "platform/scene_loading.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_pass.h"
 
@@ -63,30 +67,22 @@ class InputForwarder final : public SdlEventSink {
   SdlInput& input_;
 };
 
-// The UI toolkit's canvases, painted over the 3D view of every frame.
-class CanvasOverlay final : public ScreenOverlay {
- public:
-  CanvasOverlay(const Scene& scene, UiPainter& painter) : scene_(scene), pass_(painter) {}
-  void Paint(UiPainter&, int, int) override { pass_.Paint(scene_); }
-
- private:
-  const Scene& scene_;
-  UiPass pass_;
-};
-
 }  // namespace
 
 int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
                 const WindowedSetup& setup) {
   std::filesystem::path dataDirectory =
       options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
-  std::error_code error;
-  std::filesystem::create_directories(dataDirectory, error);
-  if (error) {
-    err << "rotwalker: cannot use the data directory " << dataDirectory << ": " << error.message()
-        << "\n";
+  // A store that cannot be opened says why on the log and keeps the run going in memory.
+  PreferenceStore preferences = PreferenceStore::Open(dataDirectory);
+  auto buildList = BuildList::Load(options.contentDirectory);
+  if (!buildList.ok()) {
+    err << "rotwalker: " << buildList.error().message << "\n";
     return 1;
   }
+  ComponentRegistry components;
+  RegisterGameComponents(components);
+  ContentLibrary content(components, options.contentDirectory);
 
   WindowOptions windowOptions;
   windowOptions.width = options.windowWidth;
@@ -116,11 +112,22 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
   const Vector2 drawable = sdlInput->drawableSize();
   Input::Install(scene, std::move(sdlInput), drawable);
   EventSystem::Install(scene);
-  CanvasOverlay canvases(scene, renderer->painter());
+  UiPass canvases(scene);
   renderer->AddOverlay(canvases);
 
+  scene.AddSystem<ScenePreferences>(preferences);
+  SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());
   if (setup) {
     setup(scene, *window);
+  } else if (!options.scene.empty()) {
+    if (auto failure = loader.LoadNow(options.scene)) {
+      err << "rotwalker: cannot load scene \"" << options.scene << "\": " << failure->message
+          << "\n";
+      return failure->kind == ContentError::Kind::kRefusedName ||
+                     failure->kind == ContentError::Kind::kNoSuchScene
+                 ? 2
+                 : 1;
+    }
   } else {
     BuildDemoScene(scene);
   }
