@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "platform/rendering.h"
 #include "platform/ui.h"
 #include "player/player_components.h"
 #include "weapons/weapon_components.h"
@@ -15,6 +16,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterAudioComponents(registry);
   RegisterNavigationComponents(registry);
   RegisterPhysicsComponents(registry);
+  RegisterRenderingComponents(registry);
   RegisterUiComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterWeaponComponents(registry);
