@@ -10,9 +10,9 @@
 
 #include "app/demo_scene.h"
 #include "app/game_components.h"
-#include "platform/content.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/content.h"
 #include "platform/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/preferences.h"
