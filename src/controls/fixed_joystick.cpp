@@ -61,13 +61,20 @@ void FixedJoystick::OnPointerUp(PointerEvent&) {
 
 void FixedJoystick::FrameTick() {
   if (sprinting) {
-    sprintDelayCoroutine = StartRoutine(SprintDelay());
+    RestartSprintDelay(*this);
     return;
   }
   StopRoutine(sprintDelayCoroutine);
   if (RigidbodyFirstPersonController* controller = playerController.get()) {
     controller->movementSettings.run = false;
   }
+}
+
+void FixedJoystick::RestartSprintDelay(Component& runner) {
+  // One delay at a time: a second one started while the first runs would outlive the stop
+  // on leaving the sprint zone and turn sprinting back on after the stick was let go.
+  if (scene().scheduler().IsRunning(sprintDelayCoroutine)) return;
+  sprintDelayCoroutine = runner.StartRoutine(SprintDelay());
 }
 
 Routine FixedJoystick::SprintDelay() {

@@ -52,6 +52,9 @@ class FixedJoystick : public Joystick {
   void EnableImages(bool enable);
   /// Waits kSprintDelay, then requests sprinting on the player's controller.
   Routine SprintDelay();
+  /// Starts SprintDelay as a routine of `runner` unless one is still waiting; the handle
+  /// goes to sprintDelayCoroutine.
+  void RestartSprintDelay(Component& runner);
   /// Reads the resting centre once the UI layout has settled.
   Routine joystickPositionDelay();
 };

@@ -59,7 +59,7 @@ void TouchscreenController::FeedFromKeyboardAndMouse(RigidbodyFirstPersonControl
   body.RunAxis.y = input.GetAxisRaw("Vertical");
   if (input.GetButton("Sprint")) {
     // Sprinting starts after the stick's delay, as at the stick's top edge.
-    if (stick) stick->sprintDelayCoroutine = StartRoutine(stick->SprintDelay());
+    if (stick) stick->RestartSprintDelay(*this);
     return;
   }
   body.RunAxis.x = std::clamp(body.RunAxis.x, -kWalkLimit, kWalkLimit);
