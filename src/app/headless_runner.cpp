@@ -5,6 +5,8 @@
 #include <iomanip>
 
 #include "app/game_components.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/content.h"
 #include "platform/preferences.h"
 #include "platform/scene.h"
@@ -39,6 +41,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   ContentLibrary content(components, options.contentDirectory);
   Scene scene(options.seed);
   scene.AddSystem<ScenePreferences>(preferences);
+  scene.AddSystem<Audio>(AudioOutput::kNone);
+  scene.AddSystem<Animation>();
   SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());
   if (!options.scene.empty()) {
     if (auto error = loader.LoadNow(options.scene)) {

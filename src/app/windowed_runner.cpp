@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "app/demo_scene.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/rendering.h"
@@ -105,6 +107,8 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
   const Vector2 drawable = sdlInput->drawableSize();
   Input::Install(scene, std::move(sdlInput), drawable);
   EventSystem::Install(scene);
+  scene.AddSystem<Audio>(AudioOutput::kDevice);
+  scene.AddSystem<Animation>();
   UiPass canvases(scene);
   renderer->AddOverlay(canvases);
 

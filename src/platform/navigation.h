@@ -22,16 +22,27 @@ class ComponentRegistry;
 inline constexpr int kAllNavAreas = -1;
 inline constexpr int kWalkableNavArea = 0;
 
+/// A solid box in world space: nothing inside it is walkable. `size` is the full edge
+/// lengths in metres along its own axes.
+struct NavBox {
+  Vector3 center{0, 0, 0};
+  Quaternion rotation{1, 0, 0, 0};
+  Vector3 size{1, 1, 1};
+};
+
 /// Level triangles in world space. Either winding is fine: a triangle is walkable when its
-/// slope allows, whichever way it faces.
+/// slope allows, whichever way it faces. Triangles are surfaces only, so the ground inside
+/// a closed mesh stays walkable; boxes are solid.
 struct NavGeometry {
   std::vector<Vector3> vertices;
   /// Three indices into `vertices` per triangle.
   std::vector<int> triangles;
+  /// Filled volumes, each also present as its six faces in `triangles`.
+  std::vector<NavBox> solids;
 
   void AddTriangle(Vector3 a, Vector3 b, Vector3 c);
   /// A solid box: `center` and `rotation` in world space, `size` the full edge lengths in
-  /// metres along its own axes.
+  /// metres along its own axes, each >= 0.
   void AddBox(Vector3 center, Quaternion rotation, Vector3 size);
   /// Triangles of a mesh given in its object's space (a mesh collider), placed in the world
   /// by `localToWorld`.
@@ -167,15 +178,17 @@ class NavMeshAgent : public Component {
   bool isStopped = false;
 
   /// Heads for the mesh point nearest `target`. False, keeping the previous destination,
-  /// when the scene has no mesh or no mesh point lies within a few metres of `target`.
+  /// when the agent is disabled, the scene has no mesh, or no mesh point lies within a few
+  /// metres of `target`.
   bool SetDestination(Vector3 target);
   /// The point the agent is heading for (on the mesh), or where it stands without one.
   Vector3 destination() const;
   bool hasDestination() const { return hasDestination_; }
   /// Drops the destination; the agent brakes where it is.
   void ResetPath();
-  /// Metres still to go along the path: the path's length once it is known, the
-  /// straight-line distance while it is being searched, 0 without a destination.
+  /// Metres still to go along the path: the path's length once it is known (to the
+  /// nearest reachable point when the destination cannot be reached), the straight-line
+  /// distance while it is being searched, 0 without a destination.
   float remainingDistance() const;
   /// True while the path to a new destination is still being searched.
   bool pathPending() const;

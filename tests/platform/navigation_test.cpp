@@ -249,6 +249,21 @@ TEST_F(NavigationTest, PositionSetFromOutsideIsWhereTheAgentCarriesOnFrom) {
   EXPECT_NEAR(glm::distance(agent.transform().position(), Vector3{5, 0, 0}), 0.0f, 0.2f);
 }
 
+TEST_F(NavigationTest, UnreachableDestinationEndsWhereThePathStops) {
+  NavGeometry geometry = Floor();
+  geometry.AddBox({6, 1, 0}, kNoRotation, {4, 2, 4});  // a block too high to climb onto
+  UseMesh(geometry);
+  NavMeshAgent& agent = AgentAt({-6, 0, 0});
+  ASSERT_TRUE(agent.SetDestination({6, 2, 0}));
+  WalkUntilNear(agent, 1.0f, 10);
+  // Arrived, as far as it can: on the ground beside the block, close to the goal.
+  EXPECT_LT(agent.remainingDistance(), 1.0f);
+  const Vector3 at = agent.transform().position();
+  EXPECT_NEAR(at.y, 0.0f, 0.05f);
+  EXPECT_TRUE(at.x < 4.0f || std::abs(at.z) > 2.0f) << at.x << "," << at.z;
+  EXPECT_LT(glm::distance(at, Vector3{6, 2, 0}), 4.0f);
+}
+
 TEST_F(NavigationTest, DestinationFarFromTheMeshIsRefused) {
   UseMesh(Floor());
   NavMeshAgent& agent = AgentAt({-5, 0, 0});
@@ -398,6 +413,22 @@ TEST(NavMeshBuildTest, MeshTrianglesArePlacedByTheirTransform) {
   EXPECT_FALSE(navigation.SamplePosition({-1, 0, 0}, 0.5f, kAllNavAreas).hit);
 }
 
+TEST(NavMeshBuildTest, BoxesAreSolidSoOnlyTheirTopsAreWalkable) {
+  World world;
+  Navigation& navigation = world.scene().AddSystem<Navigation>(world.scene());
+  for (float turn : {0.0f, 45.0f}) {
+    NavGeometry geometry = Floor();
+    // A building tall enough to stand in, were it hollow.
+    geometry.AddBox({6, 5, 0}, Euler(0, turn, 0), {6, 10, 6});
+    ASSERT_EQ(navigation.BuildNavMesh(geometry, {}), "");
+    SCOPED_TRACE(::testing::Message() << "turned " << turn);
+    EXPECT_FALSE(navigation.SamplePosition({6, 0, 0}, 0.5f, kAllNavAreas).hit);
+    EXPECT_FALSE(navigation.SamplePosition({6, 0, 1.5f}, 0.5f, kAllNavAreas).hit);
+    EXPECT_TRUE(navigation.SamplePosition({6, 10, 0}, 0.5f, kAllNavAreas).hit);
+    EXPECT_TRUE(navigation.SamplePosition({11, 0, 0}, 0.5f, kAllNavAreas).hit);
+  }
+}
+
 TEST(NavMeshBuildTest, EitherWindingIsWalkable) {
   NavGeometry up, down;
   up.AddTriangle({-10, 0, -10}, {-10, 0, 10}, {10, 0, 10});
@@ -463,6 +494,9 @@ TEST(NavMeshBuildTest, BadSettingsAndGeometryAreNamed) {
   NavGeometry notFinite = Floor();
   notFinite.vertices[2].y = std::numeric_limits<float>::infinity();
   EXPECT_NE(NavMeshBuild::From(notFinite, {}).error.find("vertex 2"), std::string::npos);
+  NavGeometry inverted = Floor();
+  inverted.AddBox({0, 0, 0}, kNoRotation, {1, -1, 1});
+  EXPECT_NE(NavMeshBuild::From(inverted, {}).error.find("box 1"), std::string::npos);
 }
 
 TEST(NavMeshBuildTest, OneTileAndManyTilesCoverTheSameGround) {

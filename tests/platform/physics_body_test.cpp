@@ -165,3 +165,21 @@ TEST_F(BodyTest, RemovingABodyTakesItOutOfTheWorld) {
 
 }  // namespace
 }  // namespace rw::physics_test
+
+namespace rw::physics_test {
+namespace {
+
+TEST_F(BodyTest, AKinematicBodyMadeDynamicFallsWithTheVelocityGivenIt) {
+  Rigidbody& limb = BodyWithBox("limb", {0, 5, 0});
+  limb.isKinematic = true;
+  StepPhysics(3);
+  EXPECT_EQ(limb.transform().position().y, 5);
+  limb.isKinematic = false;
+  limb.AddForce({0, 0, 3}, ForceMode::VelocityChange);
+  StepPhysics(10);
+  EXPECT_LT(limb.transform().position().y, 5);
+  EXPECT_GT(limb.transform().position().z, 0.5f);
+}
+
+}  // namespace
+}  // namespace rw::physics_test

@@ -26,16 +26,4 @@ std::string ObjectSpec::Path() const {
   return parent->Path() + "/" + name;
 }
 
-std::size_t ObjectSpec::CountObjects() const {
-  std::size_t count = 1;
-  for (const auto& child : children) count += child->CountObjects();
-  return count;
-}
-
-std::size_t ObjectSpec::CountComponents() const {
-  std::size_t count = components.size();
-  for (const auto& child : children) count += child->CountComponents();
-  return count;
-}
-
 }  // namespace rw::content

@@ -56,9 +56,6 @@ struct ObjectSpec {
   std::unique_ptr<ObjectSpec> Clone(ObjectSpec* newParent) const;
   /// Slash-separated names from the top of the file's tree, for messages.
   std::string Path() const;
-  /// Objects in this subtree, this one included.
-  std::size_t CountObjects() const;
-  std::size_t CountComponents() const;
 };
 
 }  // namespace rw::content

@@ -28,6 +28,7 @@ void NavGeometry::AddBox(Vector3 center, Quaternion rotation, Vector3 size) {
       2, 3, 7, 2, 7, 6,  // +y
   };
   for (int corner : kFaces) triangles.push_back(first + corner);
+  solids.push_back({center, rotation, size});
 }
 
 void NavGeometry::AddMesh(const std::vector<Vector3>& localVertices,
@@ -43,6 +44,7 @@ void NavGeometry::Append(const NavGeometry& other) {
   const int offset = static_cast<int>(vertices.size());
   vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
   for (int index : other.triangles) triangles.push_back(index + offset);
+  solids.insert(solids.end(), other.solids.begin(), other.solids.end());
 }
 
 }  // namespace rw

@@ -114,7 +114,8 @@ struct JointState {
   Joint* joint = nullptr;
   std::size_t index = 0;
   BodyState* a = nullptr;
-  BodyState* b = nullptr;  // null: tied to the world
+  BodyState* b = nullptr;          // null: tied to the world
+  Rigidbody* connected = nullptr;  // the connected body when the constraint was made
   std::unique_ptr<btTypedConstraint> constraint;
   btTransform frameA, frameB;  // in each body's Bullet frame
 };
@@ -137,6 +138,15 @@ class PairFilter final : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+/// Bullet skips a pair when neither object is awake. Triggers riding on a body sleep as
+/// far as Bullet knows, so that it never re-sorts their bounds each step; they still need
+/// their pairs tested to notice static shapes.
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
 }  // namespace rw::physics_detail
 
 namespace rw {
@@ -145,7 +155,7 @@ struct PhysicsWorld::Impl {
   Impl();
 
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  physics_detail::Dispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -186,7 +196,9 @@ struct PhysicsWorld::Impl {
   void TryConnect(physics_detail::JointState& joint);
   void MoveJointFrames(physics_detail::BodyState& body, const btVector3& oldCenterOfMass);
   void Disconnect(physics_detail::JointState& joint);
-  void ReconnectJointsOf(const Rigidbody& body);
+  /// Makes the constraints of joints whose bodies are both in the world, and remakes
+  /// those whose connected body changed.
+  void SyncJoints();
 
   // Triggers (triggers.cpp).
   void UpdateTriggers();

@@ -12,9 +12,10 @@ struct JointState;
 }
 
 /// Ties the rigid body on this object to `connectedBody` (or to the world when that is
-/// null) at `anchor`. The pose the two bodies have when the joint is enabled is its rest
-/// pose. The two bodies do not collide with each other. Joints take the field values
-/// they have when enabled; disable and enable one to change them.
+/// null) at `anchor`. The joint takes hold at the first physics step once both bodies are
+/// in the world, and the pose they have then is its rest pose; it lets go while either
+/// body is out. The two bodies do not collide with each other. Anchor, axes and limits are
+/// read when the joint takes hold; a new `connectedBody` takes hold at the next step.
 class Joint : public Component {
  public:
   ~Joint() override;

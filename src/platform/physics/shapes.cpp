@@ -37,7 +37,15 @@ void TriangleMesh::AddBox(Vector3 center, Vector3 size, Quaternion rotation) {
 namespace physics_detail {
 
 Pose WorldPose(const Transform& transform) {
-  return {transform.position(), transform.rotation(), transform.lossyScale()};
+  // One walk up the parents instead of the matrix products Transform::position() builds
+  // per call: the world syncs every collider and body each step.
+  Pose pose{transform.localPosition, transform.localRotation, transform.localScale};
+  for (const Transform* at = transform.parent(); at; at = at->parent()) {
+    pose.position = at->localPosition + at->localRotation * (at->localScale * pose.position);
+    pose.rotation = at->localRotation * pose.rotation;
+    pose.scale = at->localScale * pose.scale;
+  }
+  return pose;
 }
 
 ShapeKey KeyOf(const Collider& collider, Vector3 scale) {

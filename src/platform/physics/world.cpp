@@ -148,10 +148,9 @@ void PhysicsWorld::Impl::Unbind(ColliderState& state) {
 void PhysicsWorld::Impl::AddStandalone(ColliderState& state) {
   std::uint32_t group = 1u << state.key.layer;
   world.addCollisionObject(state.standalone.get(), int(group), int(MaskOf(group)));
-  // Static shapes sleep: they only matter to whatever moves into them. Triggers that ride
-  // on a body stay awake so that they notice static shapes too.
-  state.standalone->forceActivationState(state.body && state.key.trigger ? DISABLE_DEACTIVATION
-                                                                         : ISLAND_SLEEPING);
+  // Standalone shapes sleep as far as Bullet knows: the world places them itself when
+  // their transforms move, and the dispatcher still pairs triggers that ride on bodies.
+  state.standalone->forceActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::Impl::RemoveStandalone(ColliderState& state) {
@@ -193,7 +192,6 @@ void PhysicsWorld::Attach(Rigidbody& rigidbody) {
     impl_->Bind(*state);
   }
   impl_->RebuildBody(body);
-  impl_->ReconnectJointsOf(rigidbody);
 }
 
 void PhysicsWorld::Detach(Rigidbody& rigidbody) {
@@ -218,7 +216,6 @@ void PhysicsWorld::Detach(Rigidbody& rigidbody) {
     impl_->Bind(*state);
   }
   EraseIndexed(impl_->bodies, *body);
-  impl_->ReconnectJointsOf(rigidbody);
 }
 
 void PhysicsWorld::SyncTransforms() {
