@@ -1,9 +1,11 @@
 #include "app/game_components.h"
 
+#include "controls/controls_components.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/navigation.h"
 #include "platform/ui.h"
+#include "state/state_components.h"
 
 namespace rw {
 
@@ -12,6 +14,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterUiComponents(registry);
   RegisterAudioComponents(registry);
   RegisterAnimationComponents(registry);
+  RegisterStateComponents(registry);
+  RegisterControlsComponents(registry);
 }
 
 }  // namespace rw
