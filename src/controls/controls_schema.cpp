@@ -27,10 +27,7 @@ void EnableJoystick::Describe(Schema<EnableJoystick>& s) {
 }
 
 void FixedJoystick::Describe(Schema<FixedJoystick>& s) {
-  s.Field("handleLimit", &FixedJoystick::handleLimit);
-  s.Field("deadZone", &FixedJoystick::deadZone);
-  s.Field("background", &FixedJoystick::background);
-  s.Field("handle", &FixedJoystick::handle);
+  s.Inherit<Joystick>();
   s.Field("cam", &FixedJoystick::cam);
   s.Field("playerController", &FixedJoystick::playerController);
   s.Field("joystickHandles", &FixedJoystick::joystickHandles);
