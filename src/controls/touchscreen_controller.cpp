@@ -19,7 +19,10 @@ void CaptureCursor(Input& input, bool capture) {
 
 void TouchscreenController::OnFirstFrame() {
   Input* input = Input::Of(scene());
-  if (input && !useTouch) CaptureCursor(*input, true);
+  if (!input) return;
+  // Without a touch screen the touch controls cannot be worked: start with the mouse.
+  if (!input->backend().HasTouchScreen()) useTouch = false;
+  if (!useTouch) CaptureCursor(*input, true);
 }
 
 void TouchscreenController::FrameTick() {

@@ -13,6 +13,7 @@ class RigidbodyFirstPersonController;
 /// Feeds the body controller every frame: in touch mode the look field's drag and the
 /// movement stick; in keyboard-and-mouse mode the mouse and movement axes, with "Sprint"
 /// held for sprinting. T switches the mode; E frees the cursor and R captures it again.
+/// A device without a touch screen starts in the keyboard-and-mouse mode.
 class TouchscreenController : public Component {
  public:
   /// The mouse axes report a tenth of a pixel per unit; this brings them to the same turn

@@ -96,6 +96,17 @@ TEST_F(TouchscreenControllerTest, KeyboardModeFromTheStartCapturesTheCursor) {
   EXPECT_EQ(input().cursorLockState(), CursorLockMode::Locked);
 }
 
+TEST_F(TouchscreenControllerTest, DesktopWithoutTouchScreenStartsWithMouseAndKeyboard) {
+  ui.input.touchScreen = false;
+  Step();
+  EXPECT_FALSE(controller->useTouch);
+  EXPECT_FALSE(stick->enabled);
+  EXPECT_EQ(input().cursorLockState(), CursorLockMode::Locked);
+  ui.input.KeyPress(Key::T, now());
+  Step();
+  EXPECT_TRUE(controller->useTouch);
+}
+
 TEST_F(HudTest, SprintButtonSprintsWhileAFingerRestsOnIt) {
   auto* body = &ui.world.Create("Player").AddComponent<RigidbodyFirstPersonController>();
   auto& button =
