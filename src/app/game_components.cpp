@@ -5,7 +5,9 @@
 #include "platform/audio.h"
 #include "platform/navigation.h"
 #include "platform/ui.h"
+#include "player/player_components.h"
 #include "state/state_components.h"
+#include "weapons/weapon_components.h"
 
 namespace rw {
 
@@ -14,6 +16,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterUiComponents(registry);
   RegisterAudioComponents(registry);
   RegisterAnimationComponents(registry);
+  RegisterPlayerComponents(registry);
+  RegisterWeaponComponents(registry);
   RegisterStateComponents(registry);
   RegisterControlsComponents(registry);
 }

@@ -292,7 +292,13 @@ ValueType MakeValueType() {
     ValueType type = simple(ValueKind::kComponentRef, "reference to a component");
     type.componentType = typeid(Target);
     type.acceptsComponent = [](const Component& component) {
-      return dynamic_cast<const Target*>(&component) != nullptr;
+      // Ref<Component> takes any component ("components to switch off").
+      if constexpr (std::is_same_v<Target, Component>) {
+        (void)component;
+        return true;
+      } else {
+        return dynamic_cast<const Target*>(&component) != nullptr;
+      }
     };
     type.bindComponent = [](void* ref, SceneObject& object, std::size_t index) {
       std::vector<Target*> found = object.GetComponents<Target>();
