@@ -4,18 +4,21 @@
 #include "controls/controls_components.h"
 #include "controls/enable_joystick.h"
 #include "controls/fixed_joystick.h"
+#include "controls/fixed_shoot_joystick.h"
 #include "controls/fixed_touch_field.h"
 #include "controls/mouse_look.h"
 #include "controls/movement_settings.h"
 #include "controls/rigidbody_first_person_controller.h"
 #include "controls/touch_buttons.h"
 #include "controls/touchscreen_controller.h"
+#include "controls/weapon_buttons.h"
 #include "platform/animation.h"
 #include "platform/rendering/camera.h"
 #include "platform/schema.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "weapons/player_shoot.h"
 
 namespace rw {
 
@@ -35,7 +38,28 @@ void FixedJoystick::Describe(Schema<FixedJoystick>& s) {
 }
 
 void FixedTouchField::Describe(Schema<FixedTouchField>& s) {
+  s.Field("shootJoystick", &FixedTouchField::shootJoystick);
   s.Field("shootJoystickObject", &FixedTouchField::shootJoystickObject);
+}
+
+void FixedShootJoystick::Describe(Schema<FixedShootJoystick>& s) {
+  s.Inherit<Joystick>();
+  s.Field("cam", &FixedShootJoystick::cam);
+  s.Field("touchField", &FixedShootJoystick::touchField);
+  s.Field("playerShoot", &FixedShootJoystick::playerShoot);
+  s.Field("imageDisable", &FixedShootJoystick::imageDisable);
+  s.Field("jumpImage", &FixedShootJoystick::jumpImage);
+  s.Field("aimDisable", &FixedShootJoystick::aimDisable);
+  s.Field("touchScreenController", &FixedShootJoystick::touchScreenController);
+}
+
+void AimButton::Describe(Schema<AimButton>& s) {
+  s.Field("playerShoot", &AimButton::playerShoot);
+}
+
+void SwitchWeaponButton::Describe(Schema<SwitchWeaponButton>& s) {
+  s.Field("playerShoot", &SwitchWeaponButton::playerShoot);
+  s.Method("SwitchWeapon", &SwitchWeaponButton::SwitchWeapon);
 }
 
 void MouseLook::Describe(Schema<MouseLook>& s) {
@@ -101,9 +125,12 @@ void RegisterControlsComponents(ComponentRegistry& registry) {
   registry.Add<TouchscreenController>("TouchscreenController");
   registry.Add<FixedTouchField>("FixedTouchField");
   registry.Add<FixedJoystick>("FixedJoystick");
+  registry.Add<FixedShootJoystick>("FixedShootJoystick");
   registry.Add<EnableJoystick>("EnableJoystick");
   registry.Add<FixedButton>("FixedButton");
   registry.Add<SprintButton>("SprintButton");
+  registry.Add<AimButton>("AimButton");
+  registry.Add<SwitchWeaponButton>("SwitchWeaponButton");
   registry.Add<AnimatorControllerComponent>("AnimatorController");
 }
 

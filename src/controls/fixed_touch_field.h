@@ -3,6 +3,7 @@
 #include "platform/math.h"
 #include "platform/scene.h"
 #include "platform/ui/event_system.h"
+#include "weapons/look_input.h"
 
 namespace rw {
 
@@ -13,7 +14,7 @@ class FixedShootJoystick;
 /// The look field: a HUD rectangle that measures, each frame, how far the finger pressed on
 /// it moved since the previous frame. Presses, clicks and releases also go on to the
 /// elements beneath it (the fire joystick in particular), so one finger can fire and aim.
-class FixedTouchField : public Component {
+class FixedTouchField : public LookDragSource {
  public:
   static constexpr std::string_view kShootJoystickTag = "ShootJoystick";
 
@@ -27,6 +28,8 @@ class FixedTouchField : public Component {
   Ref<SceneObject> shootJoystickObject;
 
   static void Describe(Schema<FixedTouchField>& s);
+
+  Vector2 touchDistance() const override { return TouchDist; }
 
   void OnPointerDown(PointerEvent& event) override;
   void OnPointerClick(PointerEvent& event) override;

@@ -4,6 +4,7 @@
 #include "controls/movement_settings.h"
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "weapons/first_person_body.h"
 
 namespace rw {
 
@@ -19,7 +20,7 @@ class Rigidbody;
 /// speed of the stick, slowed on slopes, with drag, jumping, sleeping, ladders (trigger
 /// volumes tagged "Ladder") and sticking to the ground. It reads no device: `RunAxis`,
 /// `JumpAxis`, `mouseLook.lookAxis` and the settings flags are written by other components.
-class RigidbodyFirstPersonController : public Component {
+class RigidbodyFirstPersonController : public FirstPersonBody {
  public:
   using MovementSettings = rw::MovementSettings;
   using AdvancedSettings = rw::AdvancedSettings;
@@ -56,6 +57,16 @@ class RigidbodyFirstPersonController : public Component {
   bool Jumping() const { return m_Jumping; }
   /// Always false here; movementSettings.Running() reports sprinting.
   bool Running() const { return false; }
+
+  // What the weapon handler reads and sets.
+  Vector2 runAxis() const override { return RunAxis; }
+  bool runRequested() const override { return movementSettings.run; }
+  bool running() const override { return movementSettings.Running(); }
+  void SetAiming(bool aiming) override { movementSettings.aiming = aiming; }
+  void SetHealing(bool healing) override { movementSettings.healing = healing; }
+  void SetLookSensitivity(float sensitivity) override {
+    mouseLook.XSensitivity = mouseLook.YSensitivity = sensitivity;
+  }
 
   /// Updates the target speed from `RunAxis` and returns it.
   Vector2 GetInput();

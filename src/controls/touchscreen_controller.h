@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene.h"
+#include "weapons/look_input.h"
 
 namespace rw {
 
@@ -14,7 +15,7 @@ class RigidbodyFirstPersonController;
 /// movement stick; in keyboard-and-mouse mode the mouse and movement axes, with "Sprint"
 /// held for sprinting. T switches the mode; E frees the cursor and R captures it again.
 /// A device without a touch screen starts in the keyboard-and-mouse mode.
-class TouchscreenController : public Component {
+class TouchscreenController : public LookInputMode {
  public:
   /// The mouse axes report a tenth of a pixel per unit; this brings them to the same turn
   /// per pixel as a finger on the look field.
@@ -28,6 +29,8 @@ class TouchscreenController : public Component {
   bool useTouch = true;
 
   static void Describe(Schema<TouchscreenController>& s);
+
+  bool usesTouch() const override { return useTouch; }
 
   void OnFirstFrame() override;
   void FrameTick() override;
