@@ -23,6 +23,7 @@
 #include "platform/scene_loading.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_pass.h"
+#include "state/developer_tools.h"
 
 namespace rw {
 namespace {
@@ -116,6 +117,7 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
   EventSystem::Install(scene);
   scene.AddSystem<Audio>(AudioOutput::kDevice);
   scene.AddSystem<Animation>();
+  if (options.developer) scene.AddSystem<DeveloperTools>();
   UiPass canvases(scene);
   renderer->AddOverlay(canvases);
 
