@@ -1,6 +1,8 @@
 #include "app/game_components.h"
 
+#include "ads/ads_components.h"
 #include "controls/controls_components.h"
+#include "menus/menus_components.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/navigation.h"
@@ -24,6 +26,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterWeaponComponents(registry);
   RegisterStateComponents(registry);
   RegisterControlsComponents(registry);
+  RegisterMenusComponents(registry);
+  RegisterAdsComponents(registry);
 }
 
 }  // namespace rw
