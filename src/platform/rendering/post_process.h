@@ -18,7 +18,7 @@ struct PostProcessProfile {
     bool enabled = false;
     float threshold = 0.8f;  ///< brightness (0 to 1) above which pixels glow
     float intensity = 1;     ///< how strongly the glow is added, >= 0
-    float blurSize = 1.5f;   ///< blur radius in steps of the half-size image, > 0
+    float blurSize = 1;      ///< blur radius in texels of the quarter-size glow image, >= 0
     int iterations = 3;      ///< blur passes, 1 to 8
   };
   struct AmbientOcclusion {

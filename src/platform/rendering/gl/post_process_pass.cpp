@@ -11,14 +11,15 @@ void GlBackend::FullscreenTriangle() {
 }
 
 void GlBackend::DrawBloom(const PostProcessProfile::Bloom& bloom) {
-  bloomTargets_.Ensure(std::max(1, targets_.width() / 2), std::max(1, targets_.height() / 2));
+  // A quarter-size image: the glow is soft anyway, and phones pay for every blurred pixel.
+  bloomTargets_.Ensure(std::max(1, targets_.width() / 4), std::max(1, targets_.height() / 4));
   glActiveTexture(GL_TEXTURE0);
 
   bloomTargets_.Bind(0);
   prefilter_.Use();
   prefilter_.Set("uSource", 0);
   prefilter_.Set("uThreshold", std::clamp(bloom.threshold, 0.0f, 1.0f));
-  prefilter_.Set("uTexel", Vector2{1.0f / targets_.width(), 1.0f / targets_.height()});
+  prefilter_.Set("uTexel", Vector2{2.0f / targets_.width(), 2.0f / targets_.height()});
   glBindTexture(GL_TEXTURE_2D, targets_.color());
   FullscreenTriangle();
 

@@ -42,7 +42,7 @@ class ShadowTarget {
   Texture depth_;
 };
 
-/// Two half-size colour buffers the bloom blurs between.
+/// Two reduced-size colour buffers the bloom blurs between.
 class BloomTargets {
  public:
   void Ensure(int width, int height);

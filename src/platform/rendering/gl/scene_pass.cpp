@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -181,12 +182,12 @@ void GlBackend::DrawMeshes(const Frame& frame, const FrameView& view, const Qual
   lit_.Set("uSunRadiance", sunRadiance);
   lit_.Set("uPointCount", pointCount);
   for (int i = 0; i < pointCount; ++i) {
-    std::string index = "[" + std::to_string(i) + "]";
-    glUniform3fv(lit_.Location(("uPointPosition" + index).c_str()), 1,
-                 glm::value_ptr(points[i]->position));
+    char name[32];
+    std::snprintf(name, sizeof name, "uPointPosition[%d]", i);
+    glUniform3fv(lit_.Location(name), 1, glm::value_ptr(points[i]->position));
     Vector4 radianceRange(points[i]->radiance, std::max(1e-3f, points[i]->range));
-    glUniform4fv(lit_.Location(("uPointRadianceRange" + index).c_str()), 1,
-                 glm::value_ptr(radianceRange));
+    std::snprintf(name, sizeof name, "uPointRadianceRange[%d]", i);
+    glUniform4fv(lit_.Location(name), 1, glm::value_ptr(radianceRange));
   }
 
   glEnable(GL_DEPTH_TEST);
