@@ -325,4 +325,18 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
   return std::move(collector.found);
 }
 
+std::vector<Collider*> PhysicsWorld::StaticColliders(QueryTriggers triggers) const {
+  impl_->SyncFresh();
+  std::vector<const ColliderState*> found;
+  for (const auto& state : impl_->colliders) {
+    if (state->body || (triggers == QueryTriggers::Ignore && state->key.trigger)) continue;
+    found.push_back(state.get());
+  }
+  std::sort(found.begin(), found.end(),
+            [](const ColliderState* a, const ColliderState* b) { return a->serial < b->serial; });
+  std::vector<Collider*> colliders;
+  for (const ColliderState* state : found) colliders.push_back(state->collider);
+  return colliders;
+}
+
 }  // namespace rw
