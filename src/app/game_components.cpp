@@ -1,13 +1,29 @@
 #include "app/game_components.h"
 
+#include "controls/controls_components.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/navigation.h"
+#include "platform/physics.h"
 #include "platform/rendering.h"
+#include "platform/ui.h"
+#include "player/player_components.h"
+#include "state/state_components.h"
+#include "weapons/weapon_components.h"
 
 namespace rw {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
+  RegisterAnimationComponents(registry);
+  RegisterAudioComponents(registry);
   RegisterNavigationComponents(registry);
+  RegisterPhysicsComponents(registry);
   RegisterRenderingComponents(registry);
+  RegisterUiComponents(registry);
+  RegisterPlayerComponents(registry);
+  RegisterWeaponComponents(registry);
+  RegisterStateComponents(registry);
+  RegisterControlsComponents(registry);
 }
 
 }  // namespace rw

@@ -5,10 +5,13 @@
 #include <iomanip>
 
 #include "app/game_components.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/content.h"
 #include "platform/preferences.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
+#include "state/developer_tools.h"
 
 namespace rw {
 namespace {
@@ -39,6 +42,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   ContentLibrary content(components, options.contentDirectory);
   Scene scene(options.seed);
   scene.AddSystem<ScenePreferences>(preferences);
+  scene.AddSystem<Audio>(AudioOutput::kNone);
+  scene.AddSystem<Animation>();
+  if (options.developer) scene.AddSystem<DeveloperTools>();
   SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());
   if (!options.scene.empty()) {
     if (auto error = loader.LoadNow(options.scene)) {

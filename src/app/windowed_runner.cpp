@@ -10,6 +10,8 @@
 
 #include "app/demo_scene.h"
 #include "app/game_components.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/content.h"
 #include "platform/input.h"
 #include "platform/input/sdl_input.h"
@@ -21,6 +23,7 @@
 #include "platform/scene_loading.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_pass.h"
+#include "state/developer_tools.h"
 
 namespace rw {
 namespace {
@@ -112,6 +115,9 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
   const Vector2 drawable = sdlInput->drawableSize();
   Input::Install(scene, std::move(sdlInput), drawable);
   EventSystem::Install(scene);
+  scene.AddSystem<Audio>(AudioOutput::kDevice);
+  scene.AddSystem<Animation>();
+  if (options.developer) scene.AddSystem<DeveloperTools>();
   UiPass canvases(scene);
   renderer->AddOverlay(canvases);
 

@@ -172,6 +172,9 @@ struct AnimatorState {
   std::vector<AnimatorTransition> transitions;
 };
 
+/// The state machine. Each update advances the playing states, then, unless a cross-fade
+/// is still running, takes the first transition that holds: any-state transitions first,
+/// then the current state's own.
 struct AnimatorController {
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorState> states;
@@ -226,6 +229,8 @@ struct AssetTraits<AnimatorControllerPtr> {
   static void Assign(AnimatorControllerPtr& value, std::string_view name) {
     value = name.empty() ? nullptr : AnimatorControllers::Get(name);
   }
+  /// Why the controller cannot be used, or "".
+  static std::string Check(std::string_view name);
 };
 
 /// Where a body keeps a bone that is not named after it.

@@ -84,6 +84,8 @@ struct AssetTraits<AudioClipPtr> {
   static void Assign(AudioClipPtr& value, std::string_view name) {
     value = name.empty() ? nullptr : AudioClips::Get(name);
   }
+  /// Why the recipe cannot make a clip, or "".
+  static std::string Check(std::string_view name);
 };
 
 /// Gain of a positional source at `distance` metres: 1 up to `minDistance`, then

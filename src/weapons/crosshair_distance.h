@@ -16,8 +16,13 @@ float MovementAccuracyMultiplier(Vector2 runAxis, bool run);
 /// 15 standing, 30 walking, 60 running with no spread.
 float CrosshairTarget(float spreadFactor, float movementAccuracyMultiplier);
 
+template <class T>
+class Schema;
+
 class CrosshairDistance : public Component {
  public:
+  static void Describe(Schema<CrosshairDistance>& s);
+
   /// UI units of the parts' parent: the current half-gap.
   float crosshairDistance = 0;
   /// Left, right, top and bottom.

@@ -9,6 +9,7 @@
 
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "platform/schema/template_ref.h"
 
 namespace rw {
 
@@ -16,8 +17,13 @@ class AudioClip;
 class ColliderDamage;
 class ParticleSystem;
 
+template <class T>
+class Schema;
+
 class PlayerWeapon : public Component {
  public:
+  static void Describe(Schema<PlayerWeapon>& s);
+
   std::string weaponName = "Weapon";
   /// Sent to the animators on equip; not the definition's index in the weapon table.
   int weaponId = 0;
@@ -104,6 +110,8 @@ class PlayerWeapon : public Component {
   float aimWeaponSwayAmount = 0.5f;
   /// While aiming, the shot animation plays only when this is set.
   bool disableAnimationOnAim = false;
+  /// Spawned where a zombie is struck.
+  TemplateRef bloodEffect;
   std::shared_ptr<const AudioClip> shootSoundEffect;
   /// Second half of a magazine reload; every shell of a shotgun.
   std::shared_ptr<const AudioClip> reloadSoundEffect;

@@ -455,5 +455,24 @@ TEST(AnimatorControllerContent, ControllersAreReadOnceByNameFromTheirFolder) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(AnimatorControllerContent, AnimatorsAreAuthoredWithControllersByNameAndABoneMap) {
+  ComponentRegistry registry;
+  RegisterAnimationComponents(registry);
+  const ComponentType* type = registry.Find("Animator");
+  ASSERT_NE(type, nullptr);
+  const FieldInfo* controller = type->FindField("controller");
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->type->assetKind, "animator controller");
+  ASSERT_NE(controller->type->checkAsset, nullptr);
+  EXPECT_NE(controller->type->checkAsset("no_such_controller").find("no_such_controller.json"),
+            std::string::npos);
+  const FieldInfo* bones = type->FindField("boneMap");
+  ASSERT_NE(bones, nullptr);
+  ASSERT_EQ(bones->type->kind, ValueKind::kList);
+  EXPECT_EQ(bones->type->element->kind, ValueKind::kRecord);
+  EXPECT_NE(type->FindField("applyRootMotion"), nullptr);
+  EXPECT_NE(type->FindField("speed"), nullptr);
+}
+
 }  // namespace
 }  // namespace rw

@@ -318,5 +318,31 @@ TEST(GameSounds, EveryRecipeMakesAClipOfSoundSamples) {
   }
 }
 
+TEST(AudioContent, SourcesAreAuthoredWithClipsByRecipeName) {
+  ComponentRegistry registry;
+  RegisterAudioComponents(registry);
+  const ComponentType* type = registry.Find("AudioSource");
+  ASSERT_NE(type, nullptr);
+  ASSERT_NE(registry.Find("AudioListener"), nullptr);
+  const FieldInfo* clipField = type->FindField("clip");
+  ASSERT_NE(clipField, nullptr);
+  EXPECT_EQ(clipField->type->kind, ValueKind::kAsset);
+  EXPECT_EQ(clipField->type->assetKind, "audio clip");
+  ASSERT_NE(clipField->type->checkAsset, nullptr);
+  EXPECT_EQ(clipField->type->checkAsset("rifle_shot"), "");
+  EXPECT_NE(clipField->type->checkAsset("rifle_shoot").find("rifle_shoot.json"), std::string::npos);
+  ASSERT_NE(type->FindMethod("Play"), nullptr);
+
+  World world;
+  auto& source = world.CreateWith<AudioSource>("speaker");
+  clipField->type->assignAsset(clipField->address(&source), "ui_click");
+  ASSERT_NE(source.clip, nullptr);
+  EXPECT_EQ(source.clip->name(), "ui_click");
+  EXPECT_THROW(clipField->type->assignAsset(clipField->address(&source), "no_such_sound"),
+               AudioContentError);
+  clipField->type->assignAsset(clipField->address(&source), "");
+  EXPECT_EQ(source.clip, nullptr);
+}
+
 }  // namespace
 }  // namespace rw

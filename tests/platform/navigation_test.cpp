@@ -49,18 +49,12 @@ class NavigationTest : public ::testing::Test {
     return object.AddComponent<NavMeshAgent>();
   }
 
-  /// Steps frames until the agent is within `distance` of its goal or `seconds` pass;
-  /// returns the length of the way it walked.
-  float WalkUntilNear(NavMeshAgent& agent, float distance, float seconds) {
-    float walked = 0;
-    Vector3 last = agent.transform().position();
+  /// Steps frames until the agent is within `distance` of its goal or `seconds` pass.
+  void WalkUntilNear(NavMeshAgent& agent, float distance, float seconds) {
     for (int frame = 0; frame < seconds * 60; ++frame) {
       world.Step();
-      walked += glm::distance(last, agent.transform().position());
-      last = agent.transform().position();
-      if (!agent.pathPending() && agent.remainingDistance() < distance) break;
+      if (!agent.pathPending() && agent.remainingDistance() < distance) return;
     }
-    return walked;
   }
 
   World world;
@@ -249,6 +243,21 @@ TEST_F(NavigationTest, PositionSetFromOutsideIsWhereTheAgentCarriesOnFrom) {
   EXPECT_NEAR(glm::distance(agent.transform().position(), Vector3{5, 0, 0}), 0.0f, 0.2f);
 }
 
+TEST_F(NavigationTest, UnreachableDestinationEndsWhereThePathStops) {
+  NavGeometry geometry = Floor();
+  geometry.AddBox({6, 1, 0}, kNoRotation, {4, 2, 4});  // a block too high to climb onto
+  UseMesh(geometry);
+  NavMeshAgent& agent = AgentAt({-6, 0, 0});
+  ASSERT_TRUE(agent.SetDestination({6, 2, 0}));
+  WalkUntilNear(agent, 1.0f, 10);
+  // Arrived, as far as it can: on the ground beside the block, close to the goal.
+  EXPECT_LT(agent.remainingDistance(), 1.0f);
+  const Vector3 at = agent.transform().position();
+  EXPECT_NEAR(at.y, 0.0f, 0.05f);
+  EXPECT_TRUE(at.x < 4.0f || std::abs(at.z) > 2.0f) << at.x << "," << at.z;
+  EXPECT_LT(glm::distance(at, Vector3{6, 2, 0}), 4.0f);
+}
+
 TEST_F(NavigationTest, DestinationFarFromTheMeshIsRefused) {
   UseMesh(Floor());
   NavMeshAgent& agent = AgentAt({-5, 0, 0});
@@ -372,6 +381,13 @@ TEST(NavigationCrowdTest, AFullCrowdLetsAWaitingAgentInOnceAPlaceIsFree) {
   EXPECT_EQ(navigation.placedAgentCount(), 2);
 }
 
+TEST(NavigationSceneTest, NavigationOfFindsTheSceneSystemOrAddsIt) {
+  World world;
+  Navigation& added = NavigationOf(world.scene());
+  EXPECT_EQ(&NavigationOf(world.scene()), &added);
+  EXPECT_EQ(world.scene().FindSystem<Navigation>(), &added);
+}
+
 TEST(NavigationSceneTest, AgentInASceneWithoutNavigationStaysPut) {
   World world;
   log::LogCapture log;
@@ -385,17 +401,36 @@ TEST(NavigationSceneTest, AgentInASceneWithoutNavigationStaysPut) {
 }
 
 TEST(NavMeshBuildTest, MeshTrianglesArePlacedByTheirTransform) {
-  NavGeometry local;
-  local.AddBox({0, 0, 0}, kNoRotation, {1, 1, 1});
+  // A unit square, plus a triangle pointing past the vertices that is left out.
+  const std::vector<Vector3> square = {
+      {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
+  const std::vector<std::uint32_t> indices = {0, 1, 2, 0, 2, 3, 0, 2, 7};
   NavGeometry placed;
   const Matrix4 toWorld =
-      glm::scale(glm::translate(Matrix4(1), Vector3{10, -0.5f, 0}), Vector3{20, 1, 20});
-  placed.AddMesh(local.vertices, local.triangles, toWorld);
+      glm::scale(glm::translate(Matrix4(1), Vector3{10, 0, 0}), Vector3{20, 1, 20});
+  placed.AddMesh(square, indices, toWorld);
+  EXPECT_EQ(placed.triangleCount(), 2u);
   World world;
   Navigation& navigation = world.scene().AddSystem<Navigation>(world.scene());
   navigation.SetNavMesh(BuildOrFail(placed));
   EXPECT_TRUE(navigation.SamplePosition({18, 0, 8}, 0.2f, kAllNavAreas).hit);
   EXPECT_FALSE(navigation.SamplePosition({-1, 0, 0}, 0.5f, kAllNavAreas).hit);
+}
+
+TEST(NavMeshBuildTest, BoxesAreSolidSoOnlyTheirTopsAreWalkable) {
+  World world;
+  Navigation& navigation = world.scene().AddSystem<Navigation>(world.scene());
+  for (float turn : {0.0f, 45.0f}) {
+    NavGeometry geometry = Floor();
+    // A building tall enough to stand in, were it hollow.
+    geometry.AddBox({6, 5, 0}, Euler(0, turn, 0), {6, 10, 6});
+    ASSERT_EQ(navigation.BuildNavMesh(geometry, {}), "");
+    SCOPED_TRACE(::testing::Message() << "turned " << turn);
+    EXPECT_FALSE(navigation.SamplePosition({6, 0, 0}, 0.5f, kAllNavAreas).hit);
+    EXPECT_FALSE(navigation.SamplePosition({6, 0, 1.5f}, 0.5f, kAllNavAreas).hit);
+    EXPECT_TRUE(navigation.SamplePosition({6, 10, 0}, 0.5f, kAllNavAreas).hit);
+    EXPECT_TRUE(navigation.SamplePosition({11, 0, 0}, 0.5f, kAllNavAreas).hit);
+  }
 }
 
 TEST(NavMeshBuildTest, EitherWindingIsWalkable) {
@@ -422,6 +457,13 @@ TEST(NavMeshBuildTest, SlopesSteeperThanTheLimitAreNotWalkable) {
     EXPECT_EQ(navigation.SamplePosition(onRamp, 0.3f, kAllNavAreas).hit, maxSlope > 30)
         << "max slope " << maxSlope;
   }
+}
+
+TEST(NavMeshBuildTest, TallAgentsOnAFineGridStillFindGround) {
+  World world;
+  Navigation& navigation = world.scene().AddSystem<Navigation>(world.scene());
+  ASSERT_EQ(navigation.BuildNavMesh(Floor(), {.agentHeight = 5, .voxelSize = 0.05f}), "");
+  EXPECT_TRUE(navigation.SamplePosition({0, 0, 0}, 0.5f, kAllNavAreas).hit);
 }
 
 TEST(NavMeshBuildTest, FailedRebuildKeepsTheCurrentMesh) {
@@ -463,6 +505,9 @@ TEST(NavMeshBuildTest, BadSettingsAndGeometryAreNamed) {
   NavGeometry notFinite = Floor();
   notFinite.vertices[2].y = std::numeric_limits<float>::infinity();
   EXPECT_NE(NavMeshBuild::From(notFinite, {}).error.find("vertex 2"), std::string::npos);
+  NavGeometry inverted = Floor();
+  inverted.AddBox({0, 0, 0}, kNoRotation, {1, -1, 1});
+  EXPECT_NE(NavMeshBuild::From(inverted, {}).error.find("box 1"), std::string::npos);
 }
 
 TEST(NavMeshBuildTest, OneTileAndManyTilesCoverTheSameGround) {

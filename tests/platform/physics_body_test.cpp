@@ -165,3 +165,54 @@ TEST_F(BodyTest, RemovingABodyTakesItOutOfTheWorld) {
 
 }  // namespace
 }  // namespace rw::physics_test
+
+namespace rw::physics_test {
+namespace {
+
+TEST_F(BodyTest, AKinematicBodyMadeDynamicFallsWithTheVelocityGivenIt) {
+  Rigidbody& limb = BodyWithBox("limb", {0, 5, 0});
+  limb.isKinematic = true;
+  StepPhysics(3);
+  EXPECT_EQ(limb.transform().position().y, 5);
+  limb.isKinematic = false;
+  limb.AddForce({0, 0, 3}, ForceMode::VelocityChange);
+  StepPhysics(10);
+  EXPECT_LT(limb.transform().position().y, 5);
+  EXPECT_GT(limb.transform().position().z, 0.5f);
+}
+
+}  // namespace
+}  // namespace rw::physics_test
+
+namespace rw::physics_test {
+namespace {
+
+// Builds a crate from inside a frame hook, as a UI click that loads a level would.
+class CrateMaker : public SceneSystem {
+ public:
+  explicit CrateMaker(Scene& scene) : scene_(scene) {}
+  void DeliverUiEvents() override {
+    if (made_) return;
+    made_ = true;
+    scene_.CreateObject("crate").AddComponent<BoxCollider>();
+  }
+
+ private:
+  Scene& scene_;
+  bool made_ = false;
+};
+
+class IdleSystem : public SceneSystem {};
+
+TEST(PhysicsWorldTest, TheWorldMayAppearInsideAnotherSystemsHook) {
+  testing::World world;
+  world.scene().AddSystem<CrateMaker>(world.scene());
+  world.scene().AddSystem<IdleSystem>();  // walked after the hook that adds the world
+  world.Step(3);
+  auto* physics = world.scene().FindSystem<PhysicsWorld>();
+  ASSERT_NE(physics, nullptr);
+  EXPECT_TRUE(physics->Raycast({0, 0, -5}, {0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace rw::physics_test

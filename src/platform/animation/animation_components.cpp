@@ -18,6 +18,16 @@ void Animator::Describe(Schema<Animator>& s) {
   s.Field("boneMap", &Animator::boneMap);
 }
 
+std::string AssetTraits<AnimatorControllerPtr>::Check(std::string_view name) {
+  if (name.empty()) return {};
+  try {
+    AnimatorControllers::Get(name);
+    return {};
+  } catch (const AnimationContentError& error) {
+    return error.what();
+  }
+}
+
 void RegisterAnimationComponents(ComponentRegistry& registry) {
   registry.Add<Animator>("Animator");
 }

@@ -18,7 +18,12 @@ struct LoadFailure {
 
 /// `"text"` with quotes, for names in messages.
 inline std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace rw::content

@@ -11,8 +11,7 @@ std::unique_ptr<ObjectSpec> ObjectSpec::Clone(ObjectSpec* newParent) const {
   copy->position = position;
   copy->eulerDegrees = eulerDegrees;
   copy->scale = scale;
-  copy->id = id;
-  copy->idScope = idScope;
+  copy->ids = ids;
   copy->scopeRoots = scopeRoots;
   copy->components = components;
   copy->parent = newParent;
@@ -24,18 +23,6 @@ std::string ObjectSpec::Path() const {
   // The scene's own top node has no name and stays out of paths.
   if (!parent || (parent->name.empty() && !parent->parent)) return name;
   return parent->Path() + "/" + name;
-}
-
-std::size_t ObjectSpec::CountObjects() const {
-  std::size_t count = 1;
-  for (const auto& child : children) count += child->CountObjects();
-  return count;
-}
-
-std::size_t ObjectSpec::CountComponents() const {
-  std::size_t count = components.size();
-  for (const auto& child : children) count += child->CountComponents();
-  return count;
 }
 
 }  // namespace rw::content

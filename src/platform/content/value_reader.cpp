@@ -233,7 +233,14 @@ std::optional<ValueError> ValueReader::Read(const ValueType& type, const json& v
         std::string problem = type.checkAsset(value.get_ref<const std::string&>());
         if (!problem.empty()) return ValueError{ContentError::Kind::kMissingFile, "", problem};
       }
-      if (target) type.assignAsset(target, value.get_ref<const std::string&>());
+      if (target) {
+        try {
+          type.assignAsset(target, value.get_ref<const std::string&>());
+        } catch (const std::exception& error) {
+          // Checked before; an asset that broke since leaves the field empty.
+          return ValueError{ContentError::Kind::kMissingFile, "", error.what()};
+        }
+      }
       return std::nullopt;
     case ValueKind::kUiEvent:
       return ReadUiEvent(value, target, owner, scope);
@@ -249,12 +256,8 @@ SceneObject* ValueReader::Built(const ObjectSpec& spec) const {
 std::optional<ValueError> ValueReader::ReadReference(const ValueType& type, const json& value,
                                                      void* target, const ObjectSpec& owner,
                                                      Scope& scope) {
-  if (value.is_null()) {
-    if (target && type.kind == ValueKind::kObjectRef) *static_cast<Ref<SceneObject>*>(target) = {};
-    if (target && type.kind == ValueKind::kTransformRef) *static_cast<Ref<Transform>*>(target) = {};
-    // A component reference starts empty and each field is written once, so null needs no write.
-    return std::nullopt;
-  }
+  // References start empty and each field is written once, so null needs no write.
+  if (value.is_null()) return std::nullopt;
   const json* text = &value;
   std::size_t index = 0;
   if (type.kind == ValueKind::kComponentRef && value.is_object()) {

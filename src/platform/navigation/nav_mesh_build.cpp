@@ -22,11 +22,16 @@ constexpr float kMaxSimplificationError = 1.3f;  // voxels
 constexpr int kMergeRegionCells = 20 * 20;
 constexpr float kDetailSampleVoxels = 6.0f;
 constexpr float kVoxelHeightPerWidth = 0.25f;
+constexpr float kMaxHeadroomVoxels = 250.0f;
 constexpr unsigned short kWalkableFlag = 1 << kWalkableNavArea;
 
 std::string OutOfRange(const char* name, float value, const char* limit) {
   return std::string("navigation mesh setting '") + name + "' must be " + limit + ", not " +
          FloatText(value);
+}
+
+bool IsFinite(Vector3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 int NextPowerOfTwoBits(int value) {
@@ -49,9 +54,17 @@ std::string ValidateGeometry(const NavGeometry& geometry) {
     }
   }
   for (std::size_t i = 0; i < geometry.vertices.size(); ++i) {
-    const Vector3& v = geometry.vertices[i];
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+    if (!IsFinite(geometry.vertices[i])) {
       return "navigation geometry vertex " + std::to_string(i) + " is not a finite point";
+    }
+  }
+  for (std::size_t i = 0; i < geometry.solids.size(); ++i) {
+    const NavBox& box = geometry.solids[i];
+    const glm::vec4 rotation(box.rotation.x, box.rotation.y, box.rotation.z, box.rotation.w);
+    if (!IsFinite(box.center) || !IsFinite(box.size) || !std::isfinite(glm::length(rotation)) ||
+        glm::length(rotation) == 0 || box.size.x < 0 || box.size.y < 0 || box.size.z < 0) {
+      return "navigation geometry box " + std::to_string(i) +
+             " needs a finite centre and rotation and sizes >= 0";
     }
   }
   return {};
@@ -70,8 +83,9 @@ Grid MakeGrid(const NavGeometry& geometry, const NavMeshSettings& settings) {
   Grid grid;
   rcConfig& c = grid.config;
   c.cs = settings.voxelSize > 0 ? settings.voxelSize : settings.agentRadius / 3.0f;
-  // Agents stand up to one voxel height above the true surface.
-  c.ch = c.cs * kVoxelHeightPerWidth;
+  // Agents stand up to one voxel height above the true surface. Recast counts headroom in
+  // a byte, so the agent's height must stay within that many voxels.
+  c.ch = std::max(c.cs * kVoxelHeightPerWidth, settings.agentHeight / kMaxHeadroomVoxels);
   c.walkableSlopeAngle = settings.maxSlope;
   c.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / c.ch));
   c.walkableClimb = static_cast<int>(std::floor(settings.stepHeight / c.ch));
@@ -143,6 +157,68 @@ std::vector<std::vector<int>> TrianglesPerTile(const NavGeometry& geometry, cons
   return tiles;
 }
 
+/// Fills the voxel columns inside solid boxes, so the ground they stand on and the
+/// space they enclose are not walkable; only their tops are.
+void FillSolids(rcContext& context, rcHeightfield& field, int walkableClimb,
+                const std::vector<NavBox>& solids) {
+  const float cellSize = field.cs;
+  const float perCellHeight = 1.0f / field.ch;
+  for (const NavBox& box : solids) {
+    const Quaternion toLocal = glm::inverse(glm::normalize(box.rotation));
+    const Vector3 half = box.size * 0.5f;
+    // Extent of the box's footprint, from its corners.
+    float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
+    for (int i = 0; i < 8; ++i) {
+      const Vector3 corner =
+          box.center + glm::normalize(box.rotation) * Vector3{(i & 1) ? half.x : -half.x,
+                                                              (i & 2) ? half.y : -half.y,
+                                                              (i & 4) ? half.z : -half.z};
+      minX = std::min(minX, corner.x);
+      maxX = std::max(maxX, corner.x);
+      minZ = std::min(minZ, corner.z);
+      maxZ = std::max(maxZ, corner.z);
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor((minX - field.bmin[0]) / cellSize)));
+    const int x1 =
+        std::min(field.width - 1, static_cast<int>(std::floor((maxX - field.bmin[0]) / cellSize)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((minZ - field.bmin[2]) / cellSize)));
+    const int z1 =
+        std::min(field.height - 1, static_cast<int>(std::floor((maxZ - field.bmin[2]) / cellSize)));
+    // A vertical line through a cell centre runs along this direction in box space.
+    const Vector3 up = toLocal * kUp;
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x) {
+        const Vector3 column{field.bmin[0] + (x + 0.5f) * cellSize, 0,
+                             field.bmin[2] + (z + 0.5f) * cellSize};
+        const Vector3 origin = toLocal * (column - box.center);
+        float bottom = -INFINITY, top = INFINITY;
+        bool inside = true;
+        for (int axis = 0; axis < 3 && inside; ++axis) {
+          if (std::abs(up[axis]) < 1e-6f) {
+            inside = std::abs(origin[axis]) <= half[axis];
+            continue;
+          }
+          float enter = (-half[axis] - origin[axis]) / up[axis];
+          float leave = (half[axis] - origin[axis]) / up[axis];
+          if (enter > leave) std::swap(enter, leave);
+          bottom = std::max(bottom, enter);
+          top = std::min(top, leave);
+        }
+        if (!inside || bottom >= top) continue;
+        const int low =
+            std::clamp(static_cast<int>(std::floor((bottom - field.bmin[1]) * perCellHeight)), 0,
+                       RC_SPAN_MAX_HEIGHT);
+        const int high =
+            std::clamp(static_cast<int>(std::ceil((top - field.bmin[1]) * perCellHeight)), 0,
+                       RC_SPAN_MAX_HEIGHT);
+        if (high <= low) continue;
+        rcAddSpan(&context, field, x, z, static_cast<unsigned short>(low),
+                  static_cast<unsigned short>(high), RC_NULL_AREA, walkableClimb);
+      }
+    }
+  }
+}
+
 struct TileResult {
   nav::TileData data;
   int size = 0;
@@ -156,7 +232,7 @@ TileResult BuildTile(rcContext& context, const NavGeometry& geometry, const Grid
                      const NavMeshSettings& settings, const std::vector<int>& triangleIds,
                      const std::vector<unsigned char>& walkable, int tileX, int tileZ) {
   TileResult result;
-  if (triangleIds.empty()) return result;
+  if (triangleIds.empty()) return result;  // solids come with their faces
   rcConfig c = grid.config;
   const float tileWidth = c.tileSize * c.cs;
   const float border = c.borderSize * c.cs;
@@ -178,8 +254,10 @@ TileResult BuildTile(rcContext& context, const NavGeometry& geometry, const Grid
   }
 
   auto failed = [&](const char* step) {
-    result.error = std::string("navigation mesh tile ") + std::to_string(tileX) + "," +
-                   std::to_string(tileZ) + ": " + step + " failed (out of memory?)";
+    result.error =
+        std::string("navigation mesh tile ") + std::to_string(tileX) + "," + std::to_string(tileZ) +
+        ": " + step +
+        " failed: out of memory, or more detail than one tile holds (try a smaller 'tileSize')";
     return std::move(result);
   };
 
@@ -193,6 +271,7 @@ TileResult BuildTile(rcContext& context, const NavGeometry& geometry, const Grid
           indices.data(), areas.data(), static_cast<int>(areas.size()), *solid, c.walkableClimb)) {
     return failed("rasterising");
   }
+  FillSolids(context, *solid, c.walkableClimb, geometry.solids);
   rcFilterLowHangingWalkableObstacles(&context, c.walkableClimb, *solid);
   rcFilterLedgeSpans(&context, c.walkableHeight, c.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&context, c.walkableHeight, *solid);

@@ -11,6 +11,10 @@
 #include "platform/navigation/nav_mesh_data.h"
 #include "platform/navigation/navigation_state.h"
 
+// The packaged library keeps its checks in every build, while its header offers the hook
+// that handles them only to code built without NDEBUG.
+void dtAssertFailSetCustom(void (*onFailure)(const char* expression, const char* file, int line));
+
 namespace rw {
 namespace {
 
@@ -133,6 +137,11 @@ NavMeshHit Navigation::SamplePosition(Vector3 point, float radius, int areaMask)
   return state_->SamplePosition(point, radius, areaMask);
 }
 
+Navigation& NavigationOf(Scene& scene) {
+  if (auto* navigation = scene.FindSystem<Navigation>()) return *navigation;
+  return scene.AddSystem<Navigation>(scene);
+}
+
 int Navigation::placedAgentCount() const {
   return static_cast<int>(std::count_if(state_->agents.begin(), state_->agents.end(),
                                         [](const NavMeshAgent* a) { return a->isOnNavMesh(); }));
@@ -253,7 +262,9 @@ dtCrowdAgentParams Navigation::State::ParametersOf(const NavMeshAgent& agent) co
 bool Navigation::State::WithinStoppingDistance(const NavMeshAgent& agent) const {
   if (!(agent.stoppingDistance > 0) || !agent.hasDestination_) return false;
   const dtCrowdAgent& crowdAgent = *crowd->getAgent(agent.crowdIndex_);
+  // A path that stops short of the goal is searched on near its end, never braked for.
   return crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID &&
+         crowdAgent.corridor.getLastPoly() == crowdAgent.targetRef &&
          PathLength(crowdAgent) <= agent.stoppingDistance;
 }
 

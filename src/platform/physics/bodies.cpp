@@ -135,6 +135,7 @@ void PhysicsWorld::Impl::Sync() {
   freshBodies.clear();
   for (std::size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
   for (std::size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
+  SyncJoints();
 }
 
 void PhysicsWorld::Impl::SyncFresh() {

@@ -50,7 +50,8 @@ struct ShapeKey {
   Vector3 center{0, 0, 0};
   Vector3 dimensions{0, 0, 0};  // box size; sphere radius in x; capsule radius, height, axis
   Vector3 scale{1, 1, 1};
-  const TriangleMesh* mesh = nullptr;
+  std::size_t meshVertices = 0;  // a mesh is rebuilt when its sizes change
+  std::size_t meshIndices = 0;
   bool trigger = false;
   int layer = 0;
   bool operator==(const ShapeKey&) const = default;
@@ -114,7 +115,8 @@ struct JointState {
   Joint* joint = nullptr;
   std::size_t index = 0;
   BodyState* a = nullptr;
-  BodyState* b = nullptr;  // null: tied to the world
+  BodyState* b = nullptr;          // null: tied to the world
+  Rigidbody* connected = nullptr;  // the connected body when the constraint was made
   std::unique_ptr<btTypedConstraint> constraint;
   btTransform frameA, frameB;  // in each body's Bullet frame
 };
@@ -137,6 +139,15 @@ class PairFilter final : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+/// Bullet skips a pair when neither object is awake. Triggers riding on a body sleep as
+/// far as Bullet knows, so that it never re-sorts their bounds each step; they still need
+/// their pairs tested to notice static shapes.
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
 }  // namespace rw::physics_detail
 
 namespace rw {
@@ -145,7 +156,7 @@ struct PhysicsWorld::Impl {
   Impl();
 
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  physics_detail::Dispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -162,7 +173,6 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::ColliderState*> freshColliders;
   std::vector<physics_detail::BodyState*> freshBodies;
   std::uint64_t nextSerial = 1;
-  float lastStep = 0.02f;
 
   // Placement in Bullet (world.cpp, bodies.cpp).
   void AddStandalone(physics_detail::ColliderState& state);
@@ -186,7 +196,9 @@ struct PhysicsWorld::Impl {
   void TryConnect(physics_detail::JointState& joint);
   void MoveJointFrames(physics_detail::BodyState& body, const btVector3& oldCenterOfMass);
   void Disconnect(physics_detail::JointState& joint);
-  void ReconnectJointsOf(const Rigidbody& body);
+  /// Makes the constraints of joints whose bodies are both in the world, and remakes
+  /// those whose connected body changed.
+  void SyncJoints();
 
   // Triggers (triggers.cpp).
   void UpdateTriggers();

@@ -7,14 +7,17 @@
 namespace rw {
 
 class Rigidbody;
+template <class T>
+class Schema;
 namespace physics_detail {
 struct JointState;
 }
 
 /// Ties the rigid body on this object to `connectedBody` (or to the world when that is
-/// null) at `anchor`. The pose the two bodies have when the joint is enabled is its rest
-/// pose. The two bodies do not collide with each other. Joints take the field values
-/// they have when enabled; disable and enable one to change them.
+/// null) at `anchor`. The joint takes hold at the first physics step once both bodies are
+/// in the world, and the pose they have then is its rest pose; it lets go while either
+/// body is out. The two bodies do not collide with each other. Anchor, axes and limits are
+/// read when the joint takes hold; a new `connectedBody` takes hold at the next step.
 class Joint : public Component {
  public:
   ~Joint() override;
@@ -40,6 +43,7 @@ class CharacterJoint final : public Joint {
   float highTwistLimit = 70;   ///< degrees, in [0, 180]
   float swing1Limit = 40;      ///< degrees, in [0, 180], about `swingAxis`
   float swing2Limit = 40;      ///< degrees, in [0, 180], about the axis normal to both
+  static void Describe(Schema<CharacterJoint>& s);
 };
 
 /// Turns about `axis` only: a ragdoll elbow or knee.
@@ -48,6 +52,7 @@ class HingeJoint final : public Joint {
   bool useLimits = false;
   float minLimit = 0;  ///< degrees, in [-180, 180]
   float maxLimit = 0;  ///< degrees, in [minLimit, 180]
+  static void Describe(Schema<HingeJoint>& s);
 };
 
 }  // namespace rw

@@ -41,7 +41,6 @@ void PhysicsWorld::Attach(Joint& joint) {
   owned->index = impl_->joints.size();
   joint.state_ = owned.get();
   impl_->joints.push_back(std::move(owned));
-  impl_->TryConnect(*joint.state_);
 }
 
 void PhysicsWorld::Detach(Joint& joint) {
@@ -57,11 +56,21 @@ void PhysicsWorld::Detach(Joint& joint) {
   impl_->joints.pop_back();
 }
 
+void PhysicsWorld::Impl::SyncJoints() {
+  for (auto& state : joints) {
+    Rigidbody* other = state->joint->connectedBody.get();
+    if (state->constraint && state->connected == other) continue;
+    Disconnect(*state);
+    TryConnect(*state);
+  }
+}
+
 void PhysicsWorld::Impl::TryConnect(JointState& state) {
   if (state.constraint) return;
   Joint& joint = *state.joint;
   auto* own = joint.object().GetComponent<Rigidbody>();
   Rigidbody* other = joint.connectedBody.get();
+  state.connected = other;
   BodyState* a = own ? own->state_ : nullptr;
   BodyState* b = other ? other->state_ : nullptr;
   if (!a || (other && !b) || a == b) return;  // waits until both bodies are in the world
@@ -121,15 +130,6 @@ void PhysicsWorld::Impl::Disconnect(JointState& state) {
   if (state.b) std::erase(state.b->joints, &state);
   state.constraint.reset();
   state.a = state.b = nullptr;
-}
-
-void PhysicsWorld::Impl::ReconnectJointsOf(const Rigidbody& body) {
-  for (auto& state : joints) {
-    Joint& joint = *state->joint;
-    if (&joint.object() == &body.object() || joint.connectedBody.get() == &body) {
-      TryConnect(*state);
-    }
-  }
 }
 
 void PhysicsWorld::Impl::MoveJointFrames(BodyState& body, const btVector3& oldCenterOfMass) {

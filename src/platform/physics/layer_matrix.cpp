@@ -116,5 +116,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
   return trigger && (bodyA || bodyB);
 }
 
+bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  if (btCollisionDispatcher::needsCollision(a, b)) return true;
+  auto riding = [](const btCollisionObject* object) {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    return info && info->collider && info->collider->body && info->collider->key.trigger;
+  };
+  return (riding(a) || riding(b)) && a->checkCollideWith(b) && b->checkCollideWith(a);
+}
+
 }  // namespace physics_detail
 }  // namespace rw

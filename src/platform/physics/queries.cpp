@@ -201,6 +201,57 @@ class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
   QueryTriggers triggers_;
 };
 
+// Bullet's own rayTest visits every box along the whole ray, hit or not. Walking the
+// broadphase trees nearer child first and skipping what lies beyond the closest hit so
+// far makes a shot that strikes something near cost only the near part.
+void WalkRay(btDbvtBroadphase& broadphase, const Ray& ray, RayCollector& collector) {
+  const btVector3 delta = ray.to - ray.from;
+  btVector3 inverse;
+  unsigned signs[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    inverse[axis] = delta[axis] == 0 ? BT_LARGE_FLOAT : 1 / delta[axis];
+    signs[axis] = inverse[axis] < 0;
+  }
+  const btTransform from(btQuaternion::getIdentity(), ray.from);
+  const btTransform to(btQuaternion::getIdentity(), ray.to);
+  auto entry = [&](const btDbvtNode* node, btScalar& t) {
+    const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+    return btRayAabb2(ray.from, inverse, signs, bounds, t, 0, collector.m_closestHitFraction);
+  };
+  std::vector<std::pair<const btDbvtNode*, btScalar>> stack;
+  stack.reserve(64);
+  for (const btDbvt& tree : broadphase.m_sets) {
+    btScalar t;
+    if (!tree.m_root || !entry(tree.m_root, t)) continue;
+    stack.emplace_back(tree.m_root, t);
+    while (!stack.empty()) {
+      auto [node, enter] = stack.back();
+      stack.pop_back();
+      if (enter >= collector.m_closestHitFraction) continue;
+      if (node->isleaf()) {
+        auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+        if (!collector.needsCollision(proxy)) continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), collector);
+        continue;
+      }
+      btScalar t0, t1;
+      bool hit0 = entry(node->childs[0], t0);
+      bool hit1 = entry(node->childs[1], t1);
+      if (hit0 && hit1) {
+        bool firstNearer = t0 <= t1;
+        stack.emplace_back(firstNearer ? node->childs[1] : node->childs[0], firstNearer ? t1 : t0);
+        stack.emplace_back(firstNearer ? node->childs[0] : node->childs[1], firstNearer ? t0 : t1);
+      } else if (hit0) {
+        stack.emplace_back(node->childs[0], t0);
+      } else if (hit1) {
+        stack.emplace_back(node->childs[1], t1);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction,
@@ -210,7 +261,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
   if (!ray) return std::nullopt;
   impl_->SyncFresh();
   RayCollector collector(impl_->world, *ray, mask, triggers, false);
-  impl_->world.rayTest(ray->from, ray->to, collector);
+  WalkRay(impl_->broadphase, *ray, collector);
   if (collector.hits.empty()) return std::nullopt;
   return collector.hits.front();
 }
@@ -222,7 +273,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
   if (!ray) return {};
   impl_->SyncFresh();
   RayCollector collector(impl_->world, *ray, mask, triggers, true);
-  impl_->world.rayTest(ray->from, ray->to, collector);
+  WalkRay(impl_->broadphase, *ray, collector);
   std::stable_sort(
       collector.hits.begin(), collector.hits.end(),
       [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });

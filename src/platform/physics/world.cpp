@@ -25,7 +25,7 @@ void EraseIndexed(std::vector<std::unique_ptr<State>>& list, State& state) {
   list.pop_back();
 }
 
-// Unity-like surface defaults: some grip, no bounce.
+// Surfaces grip a little and do not bounce.
 constexpr btScalar kFriction = 0.6f;
 
 }  // namespace
@@ -148,10 +148,9 @@ void PhysicsWorld::Impl::Unbind(ColliderState& state) {
 void PhysicsWorld::Impl::AddStandalone(ColliderState& state) {
   std::uint32_t group = 1u << state.key.layer;
   world.addCollisionObject(state.standalone.get(), int(group), int(MaskOf(group)));
-  // Static shapes sleep: they only matter to whatever moves into them. Triggers that ride
-  // on a body stay awake so that they notice static shapes too.
-  state.standalone->forceActivationState(state.body && state.key.trigger ? DISABLE_DEACTIVATION
-                                                                         : ISLAND_SLEEPING);
+  // Standalone shapes sleep as far as Bullet knows: the world places them itself when
+  // their transforms move, and the dispatcher still pairs triggers that ride on bodies.
+  state.standalone->forceActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::Impl::RemoveStandalone(ColliderState& state) {
@@ -193,7 +192,6 @@ void PhysicsWorld::Attach(Rigidbody& rigidbody) {
     impl_->Bind(*state);
   }
   impl_->RebuildBody(body);
-  impl_->ReconnectJointsOf(rigidbody);
 }
 
 void PhysicsWorld::Detach(Rigidbody& rigidbody) {
@@ -218,7 +216,6 @@ void PhysicsWorld::Detach(Rigidbody& rigidbody) {
     impl_->Bind(*state);
   }
   EraseIndexed(impl_->bodies, *body);
-  impl_->ReconnectJointsOf(rigidbody);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -227,7 +224,6 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::StepPhysics(float fixedDeltaTime) {
   if (fixedDeltaTime <= 0) return;
-  impl_->lastStep = fixedDeltaTime;
   impl_->Sync();
   // Drag as the design has it, v <- v / (1 + drag * dt); Bullet's own damping stays off.
   for (auto& body : impl_->bodies) {

@@ -23,7 +23,8 @@ class Graphic : public Component {
 
   static void Describe(Schema<Graphic>& s);
 
-  RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
+  /// The rectangle it draws in: its object's RectTransform, or null.
+  RectTransform* rectTransform() const;
 
   /// Whether a screen point (pixels) hits this element.
   virtual bool HitsScreenPoint(Vector2 screenPoint) const;

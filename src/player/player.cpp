@@ -1,0 +1,213 @@
+#include "player/player.h"
+
+#include <string>
+
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/preferences.h"
+#include "platform/video_ads.h"
+#include "player/death_rewards.h"
+#include "player/player_ad_placements.h"
+#include "player/wave_counter.h"
+#include "state/preference_keys.h"
+#include "state/stored_progress.h"
+#include "weapons/player_shoot.h"
+#include "weapons/presentation.h"
+#include "weapons/zombie_target.h"
+
+namespace rw {
+namespace {
+
+constexpr std::string_view kRegenerate = "RegenerateHealth";
+constexpr float kRegenerationPeriod = 0.05f;  // seconds per health point: 20 per second
+constexpr float kAddPointsSeconds = 1.0f;
+constexpr float kSubtractPointSeconds = 2.0f;
+constexpr int kHurtSounds = 4;
+const Vector3 kJoltOnCorpse{-12000, 0, 0};  // newton-metre-seconds about the body's axes
+const Vector3 kTipOver{-50000, 0, 0};
+
+int WaveReached(Scene& scene, int fallback) {
+  for (const char* tag : {"AdaptiveZombieSpawnerManager", "ZombieSpawnerManager"}) {
+    if (SceneObject* manager = scene.FindWithTag(tag)) {
+      const auto* counter = manager->GetComponent<WaveCounter>();
+      return counter ? counter->currentWave() : fallback;
+    }
+  }
+  return fallback;
+}
+
+void AddToStored(PreferenceStore* store, std::string_view key, int amount) {
+  if (store) AddToCounter(*store, key, amount);
+}
+
+}  // namespace
+
+void Player::OnCreate() {
+  RefreshHealth();
+  if (adaptiveSurvivalPlayer) {
+    ShowText(pointsText, std::to_string(points));
+    Show(pointsIndicator, true);
+  }
+}
+
+void Player::RefreshHealth() {
+  ShowText(healthText, std::to_string(health));
+  SetFill(healthBar, static_cast<float>(health) / kFullHealth);
+}
+
+void Player::TakeDamage(int damage) {
+  if (playerShoot) playerShoot->healing = false;
+  CancelRepeating(kRegenerate);
+  SetTrigger(canvasAnimator, "TakeDamage");
+  SetTrigger(playerHeadAnimator, "TakeDamage");
+  if (dead) {
+    if (playerRb) playerRb->AddRelativeTorque(kJoltOnCorpse, ForceMode::Impulse);
+    return;
+  }
+  PlayHurtSound();
+  health -= damage;
+  RefreshHealth();
+  if (health <= 0) {
+    Die();
+    return;
+  }
+  if (regenerateHealth) {
+    StartRepeating(kRegenerate, &Player::RegenerateHealth, regenerateHealthDelay,
+                   kRegenerationPeriod);
+  }
+}
+
+void Player::PlayHurtSound() {
+  const int index = scene().random().Range(0, kHurtSounds);
+  if (index >= static_cast<int>(maleHurt.size())) {
+    contentErrors_.Report(*this, "Player", "maleHurt",
+                          "holds " + std::to_string(maleHurt.size()) + " clips; it needs 4");
+    return;
+  }
+  if (hurtSource) {
+    hurtSource->clip = maleHurt[index];
+    hurtSource->Play();
+  }
+}
+
+void Player::RegenerateHealth() {
+  if (health >= kFullHealth) {
+    if (playerShoot) playerShoot->healing = false;
+    CancelRepeating(kRegenerate);
+    return;
+  }
+  health += 1;
+  RefreshHealth();
+}
+
+void Player::UpdatePoints() {
+  if (!adaptiveSurvivalPlayer) return;
+  points += 1;
+  if (SceneObject* popup = Instantiate(scene(), addPointsPrefab, addPointsHolder.get())) {
+    scene().Remove(*popup, kAddPointsSeconds);
+  }
+  ShowText(pointsText, std::to_string(points));
+}
+
+void Player::UpdatePointsNegative(int negative) {
+  if (SceneObject* popup = Instantiate(scene(), subtractPointPrefab, addPointsHolder.get())) {
+    if (auto* label = popup->GetComponentInChildren<Text>()) {
+      label->text = "-" + std::to_string(negative);
+    }
+    scene().Remove(*popup, kSubtractPointSeconds);
+  }
+  ShowText(pointsText, std::to_string(points));
+}
+
+void Player::SetDisabledOnDeath(bool on) {
+  for (const auto& component : disableOnDeath) {
+    if (component) component->enabled = on;
+  }
+}
+
+void Player::Die() {
+  if (Input* input = scene().FindSystem<Input>()) {
+    input->SetCursorLockState(CursorLockMode::None);
+    input->SetCursorVisible(true);
+  }
+  dead = true;
+  ShowText(statisticsText1, "Kills: " + std::to_string(zombiesKilled));
+  if (deathMusic) deathMusic->Play();
+  waves = WaveReached(scene(), waves);
+
+  const int roll = scene().random().Range(0, 100);
+  const DeathRewards rewards = RewardDeath(zombiesKilled, headShots, waves, roll, tutorialNow);
+  waves = rewards.waves;
+  moneyEarned = rewards.moneyEarned;
+  cratesEarned = rewards.cratesEarned;
+
+  PreferenceStore* store = Preferences(scene());
+  if (rewards.crateWon) AddToStored(store, keys::kCrates, 1);
+  ShowText(cratesEarnedText, rewards.crateWon ? "+1X" : "+0X");
+  AddToStored(store, keys::kMoney, moneyEarned);
+  ShowText(moneyEarnedText, "+" + std::to_string(moneyEarned));
+  if (store) {
+    const int best = store->GetInt(keys::kHighscore, 0);
+    if (best < waves) store->SetInt(keys::kHighscore, HighscoreAfterDeath(best, waves));
+  }
+
+  const bool levelPlayer = playerShoot && playerShoot->levelPlayer;
+  if (levelPlayer) {
+    ShowText(statisticsText3, "FAILure");
+    ShowText(statisticsText2, "Headshots: " + std::to_string(headShots));
+  } else {
+    ShowText(statisticsText2, "Waves: " + std::to_string(waves - 1));
+    ShowText(statisticsText3,
+             "Best: " + std::to_string(store ? store->GetInt(keys::kHighscore, 0) : 0));
+  }
+
+  if (playerShoot) {
+    SetBool(playerShoot->healAnimator, "StartHeal", false);
+    playerShoot->SwitchWeapon(playerShoot->EquippedWeapon(0));
+  }
+  SetBool(playerAnimator, "Dead", true);
+  SetDisabledOnDeath(false);
+  if (playerRb) {
+    playerRb->constraints = RigidbodyConstraints::None;
+    playerRb->AddRelativeTorque(kTipOver, ForceMode::Impulse);
+  }
+
+  const VideoAds* ads = scene().FindSystem<VideoAds>();
+  if (!ads || !ads->IsReady("respawnVideo")) SetBool(canvasAnimator, "Revive", true);
+  if (levelPlayer) SetBool(canvasAnimator, "Revive", true);
+  SetTrigger(canvasAnimator, "GameOver");
+}
+
+void Player::RequestRespawn() {
+  if (respawned) return;
+  respawned = true;
+  if (PlayerAdPlacements* placements = FindAdPlacements(scene())) placements->respawnAd();
+}
+
+void Player::Respawn() {
+  for (SceneObject* zombie : scene().FindAllWithTag("Zombie")) {
+    if (auto* target = zombie->GetComponent<ZombieTarget>()) target->Die();
+  }
+  PreferenceStore* store = Preferences(scene());
+  if (CrateWon(cratesEarned, waves)) AddToStored(store, keys::kCrates, -1);
+  AddToStored(store, keys::kMoney, -moneyEarned);
+
+  dead = false;
+  SetDisabledOnDeath(true);
+  health = kFullHealth;
+  RefreshHealth();
+  if (deathMusic) deathMusic->Stop();
+  if (playerShoot) playerShoot->SwitchWeapon(playerShoot->EquippedWeapon(1));
+  SetBool(playerAnimator, "Dead", false);
+  SetBool(canvasAnimator, "Revive", true);
+}
+
+void Player::ResetLevel() {
+  if (PlayerAdPlacements* placements = FindAdPlacements(scene())) placements->resetLevelAd();
+}
+
+void Player::ReturnToMenu() {
+  if (PlayerAdPlacements* placements = FindAdPlacements(scene())) placements->returnToMenuAd();
+}
+
+}  // namespace rw

@@ -1,0 +1,132 @@
+#pragma once
+
+// The player character: health and its regeneration, the points of the room-adaptive
+// survival mode, the level's statistics, death with its rewards and game-over screen, and
+// the one second life per level.
+
+#include <memory>
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/schema/template_ref.h"
+#include "weapons/content_errors.h"
+
+namespace rw {
+
+class Animator;
+class AudioClip;
+class AudioSource;
+class Button;
+class Canvas;
+class Image;
+class PlayerShoot;
+class Rigidbody;
+class Text;
+
+template <class T>
+class Schema;
+
+class Player : public Component {
+ public:
+  static void Describe(Schema<Player>& s);
+
+  static constexpr int kFullHealth = 100;
+
+  /// Full health is 100. Damage is not clamped, so a fatal hit can leave it negative.
+  int health = kFullHealth;
+  /// From Die until Respawn.
+  bool dead = false;
+  /// Every hit that does not kill starts regeneration.
+  bool regenerateHealth = false;
+  /// Seconds from a hit to the first regeneration step.
+  float regenerateHealthDelay = 3.0f;
+  Ref<Text> healthText;
+  /// Switched off at death and on again at respawn.
+  std::vector<Ref<Component>> disableOnDeath;
+  Ref<Rigidbody> playerRb;
+  Ref<PlayerShoot> playerShoot;
+  /// Body and arms: bool "Dead".
+  Ref<Animator> playerAnimator;
+  /// Head and camera: trigger "TakeDamage".
+  Ref<Animator> playerHeadAnimator;
+  /// HUD: triggers "TakeDamage" and "GameOver", bool "Revive".
+  Ref<Animator> canvasAnimator;
+  Ref<Canvas> playerCanvas;
+  Ref<SceneObject> shootJoystick;
+  Ref<Button> openGarageButton;
+  Ref<Button> pickupWeaponButton;
+  Ref<Button> pickupLadderButton;
+  Ref<Button> callForHelpButton;
+  Ref<SceneObject> ladder;
+  /// The objective event the player entered last.
+  Ref<SceneObject> lastEvent;
+  /// Filled to health / 100.
+  Ref<Image> healthBar;
+  /// Points of the room-adaptive survival mode.
+  int points = 0;
+  Ref<Text> pointText;
+  /// The pop-up shown for each point gained.
+  TemplateRef addPointsPrefab;
+  /// The pop-up shown when points are spent; carries a text label.
+  TemplateRef subtractPointPrefab;
+  Ref<Transform> addPointsHolder;
+  /// A second life has been requested in this level.
+  bool respawned = false;
+  int weaponToPickup = 0;
+  int weaponTypeToPickup = 0;
+  Ref<Text> objectiveText;
+  /// The weapon offer comes from a scripted event.
+  bool eventPickup = false;
+  int zombiesKilled = 0;
+  int headShots = 0;
+  /// The wave reached, read from the wave manager at death.
+  int waves = 0;
+  Ref<Text> statisticsText1;
+  Ref<Text> statisticsText2;
+  Ref<Text> statisticsText3;
+  Ref<Text> moneyEarnedText;
+  Ref<Text> cratesEarnedText;
+  bool tutorialNow = false;
+  Ref<SceneObject> baricadeButton;
+  Ref<SceneObject> lastBaricade;
+  /// This level keeps points.
+  bool adaptiveSurvivalPlayer = false;
+  Ref<Text> pointsText;
+  Ref<SceneObject> pointsIndicator;
+  /// Hurt sounds; a hit picks one of the first four.
+  std::vector<std::shared_ptr<const AudioClip>> maleHurt;
+  Ref<AudioSource> hurtSource;
+  Ref<AudioSource> deathMusic;
+  Ref<AudioSource> openGateSound;
+  /// Money granted at the last death.
+  int moneyEarned = 0;
+  /// The crate roll of the last death, 0 to 99 (1 in the tutorial); not a count of crates.
+  int cratesEarned = 0;
+
+  void OnCreate() override;
+
+  void TakeDamage(int damage);
+  /// One step of the repeating call "RegenerateHealth": 1 health, stopping at 100.
+  void RegenerateHealth();
+  /// One point for a confirmed kill, in the room-adaptive mode only.
+  void UpdatePoints();
+  /// The spending pop-up; the caller has already subtracted the points.
+  void UpdatePointsNegative(int negative);
+  void Die();
+  /// Asks the advertising for the second life, once per level.
+  void RequestRespawn();
+  void Respawn();
+  void ResetLevel();
+  void ReturnToMenu();
+
+  /// Shows `health` in the label and the bar.
+  void RefreshHealth();
+
+ private:
+  void PlayHurtSound();
+  void SetDisabledOnDeath(bool enabled);
+
+  ContentErrors contentErrors_;
+};
+
+}  // namespace rw

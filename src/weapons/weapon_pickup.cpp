@@ -1,0 +1,24 @@
+#include "weapons/weapon_pickup.h"
+
+#include <string>
+
+namespace rw {
+
+void WeaponPickup::OnCreate() {
+  RefreshGraphics();
+}
+
+void WeaponPickup::RefreshGraphics() {
+  for (const auto& model : weapons) {
+    if (model) model->SetActive(false);
+  }
+  const int index = weaponID - 1;
+  if (index < 0 || index >= static_cast<int>(weapons.size())) {
+    contentErrors_.Report(*this, "WeaponPickup", "weapons",
+                          "has no model for weapon id " + std::to_string(weaponID));
+    return;
+  }
+  if (weapons[index]) weapons[index]->SetActive(true);
+}
+
+}  // namespace rw
