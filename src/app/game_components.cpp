@@ -3,6 +3,8 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/navigation.h"
+#include "platform/physics.h"
+#include "platform/rendering.h"
 #include "platform/ui.h"
 #include "player/player_components.h"
 #include "weapons/weapon_components.h"
@@ -10,10 +12,12 @@
 namespace rw {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
-  RegisterNavigationComponents(registry);
-  RegisterUiComponents(registry);
-  RegisterAudioComponents(registry);
   RegisterAnimationComponents(registry);
+  RegisterAudioComponents(registry);
+  RegisterNavigationComponents(registry);
+  RegisterPhysicsComponents(registry);
+  RegisterRenderingComponents(registry);
+  RegisterUiComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterWeaponComponents(registry);
 }

@@ -18,8 +18,9 @@ template <class T>
 class Schema;
 class ComponentRegistry;
 
-/// Every navigation area. Area i is bit i of a mask; level geometry is area 0, mask 1.
+/// Area masks take area i as bit i; this one takes every area.
 inline constexpr int kAllNavAreas = -1;
+/// The area of every walkable polygon built from level geometry (mask 1).
 inline constexpr int kWalkableNavArea = 0;
 
 /// A solid box in world space: nothing inside it is walkable. `size` is the full edge
@@ -44,9 +45,10 @@ struct NavGeometry {
   /// A solid box: `center` and `rotation` in world space, `size` the full edge lengths in
   /// metres along its own axes, each >= 0.
   void AddBox(Vector3 center, Quaternion rotation, Vector3 size);
-  /// Triangles of a mesh given in its object's space (a mesh collider), placed in the world
-  /// by `localToWorld`.
-  void AddMesh(const std::vector<Vector3>& localVertices, const std::vector<int>& meshTriangles,
+  /// Triangles of a mesh in its object's space (a mesh collider's), three indices each,
+  /// placed in the world by `localToWorld`. A triangle with an index outside
+  /// `localVertices` is left out.
+  void AddMesh(const std::vector<Vector3>& localVertices, const std::vector<std::uint32_t>& indices,
                const Matrix4& localToWorld);
   /// Appends another soup, keeping its triangles' shape.
   void Append(const NavGeometry& other);
@@ -124,7 +126,8 @@ struct CrowdSettings {
 /// The scene's navigation service: owns the mesh, answers queries and moves every enabled
 /// `NavMeshAgent` once per frame in the animation step, after the frame's destinations
 /// have been set by frame ticks and routines and before late ticks read positions. Add it
-/// after the animator system so speeds set from this frame's root motion apply at once.
+/// after the `Animation` system so speeds set from this frame's root motion apply at once,
+/// and before creating objects: agents join it when they are enabled.
 class Navigation final : public SceneSystem {
  public:
   explicit Navigation(Scene& scene, CrowdSettings crowd = {});
@@ -220,6 +223,9 @@ class NavMeshAgent : public Component {
   mutable float cachedRemaining_ = 0;
   mutable std::uint64_t cachedAt_ = 0;  // navigation state counter of the cache
 };
+
+/// The scene's navigation, added on first use.
+Navigation& NavigationOf(Scene& scene);
 
 /// Adds NavMeshAgent to the content registry.
 void RegisterNavigationComponents(ComponentRegistry& registry);

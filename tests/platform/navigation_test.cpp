@@ -49,18 +49,12 @@ class NavigationTest : public ::testing::Test {
     return object.AddComponent<NavMeshAgent>();
   }
 
-  /// Steps frames until the agent is within `distance` of its goal or `seconds` pass;
-  /// returns the length of the way it walked.
-  float WalkUntilNear(NavMeshAgent& agent, float distance, float seconds) {
-    float walked = 0;
-    Vector3 last = agent.transform().position();
+  /// Steps frames until the agent is within `distance` of its goal or `seconds` pass.
+  void WalkUntilNear(NavMeshAgent& agent, float distance, float seconds) {
     for (int frame = 0; frame < seconds * 60; ++frame) {
       world.Step();
-      walked += glm::distance(last, agent.transform().position());
-      last = agent.transform().position();
-      if (!agent.pathPending() && agent.remainingDistance() < distance) break;
+      if (!agent.pathPending() && agent.remainingDistance() < distance) return;
     }
-    return walked;
   }
 
   World world;
@@ -387,6 +381,13 @@ TEST(NavigationCrowdTest, AFullCrowdLetsAWaitingAgentInOnceAPlaceIsFree) {
   EXPECT_EQ(navigation.placedAgentCount(), 2);
 }
 
+TEST(NavigationSceneTest, NavigationOfFindsTheSceneSystemOrAddsIt) {
+  World world;
+  Navigation& added = NavigationOf(world.scene());
+  EXPECT_EQ(&NavigationOf(world.scene()), &added);
+  EXPECT_EQ(world.scene().FindSystem<Navigation>(), &added);
+}
+
 TEST(NavigationSceneTest, AgentInASceneWithoutNavigationStaysPut) {
   World world;
   log::LogCapture log;
@@ -400,12 +401,15 @@ TEST(NavigationSceneTest, AgentInASceneWithoutNavigationStaysPut) {
 }
 
 TEST(NavMeshBuildTest, MeshTrianglesArePlacedByTheirTransform) {
-  NavGeometry local;
-  local.AddBox({0, 0, 0}, kNoRotation, {1, 1, 1});
+  // A unit square, plus a triangle pointing past the vertices that is left out.
+  const std::vector<Vector3> square = {
+      {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
+  const std::vector<std::uint32_t> indices = {0, 1, 2, 0, 2, 3, 0, 2, 7};
   NavGeometry placed;
   const Matrix4 toWorld =
-      glm::scale(glm::translate(Matrix4(1), Vector3{10, -0.5f, 0}), Vector3{20, 1, 20});
-  placed.AddMesh(local.vertices, local.triangles, toWorld);
+      glm::scale(glm::translate(Matrix4(1), Vector3{10, 0, 0}), Vector3{20, 1, 20});
+  placed.AddMesh(square, indices, toWorld);
+  EXPECT_EQ(placed.triangleCount(), 2u);
   World world;
   Navigation& navigation = world.scene().AddSystem<Navigation>(world.scene());
   navigation.SetNavMesh(BuildOrFail(placed));
@@ -453,6 +457,13 @@ TEST(NavMeshBuildTest, SlopesSteeperThanTheLimitAreNotWalkable) {
     EXPECT_EQ(navigation.SamplePosition(onRamp, 0.3f, kAllNavAreas).hit, maxSlope > 30)
         << "max slope " << maxSlope;
   }
+}
+
+TEST(NavMeshBuildTest, TallAgentsOnAFineGridStillFindGround) {
+  World world;
+  Navigation& navigation = world.scene().AddSystem<Navigation>(world.scene());
+  ASSERT_EQ(navigation.BuildNavMesh(Floor(), {.agentHeight = 5, .voxelSize = 0.05f}), "");
+  EXPECT_TRUE(navigation.SamplePosition({0, 0, 0}, 0.5f, kAllNavAreas).hit);
 }
 
 TEST(NavMeshBuildTest, FailedRebuildKeepsTheCurrentMesh) {

@@ -158,6 +158,16 @@ TEST_F(UiControls, SliderFollowsThePointerAndMovesItsFillAndHandle) {
   EXPECT_FLOAT_EQ(handle.anchorMax.x, 0.75f);
 }
 
+TEST_F(UiControls, SliderCanBeDraggedByItsHandle) {
+  Image& track = ui.Element("Volume", {0, 0}, {1000, 50});
+  Slider& slider = track.object().AddComponent<Slider>();
+  Image& handle = ui.Element("Handle", {0, 0}, {40, 50}, track.rectTransform());
+  slider.handleRect = handle.rectTransform();
+  ui.input.Drag(0, {20, 25}, {520, 25}, 0, 1.0 / 60);
+  ui.world.Step();
+  EXPECT_FLOAT_EQ(slider.value(), 0.52f);
+}
+
 // ---- dropdowns ----
 
 TEST_F(UiControls, DropdownSetterClampsUpdatesTheCaptionAndFiresOnlyOnChange) {

@@ -262,6 +262,22 @@ TEST(UiEvents, DragsCanBeHandedToAnotherElementUntilRelease) {
                                    "Area drag 0", "Area up 0", "Area click 0", "Area exit 0"}));
 }
 
+TEST(UiEvents, PressesOnPicturesReachTheControlTheyBelongTo) {
+  UiWorld ui;
+  Image& button = ui.Element("Button", {0, 0}, {200, 100});
+  ui.Logged(button);
+  ui.Element("Icon", {10, 10}, {50, 50}, button.rectTransform());  // a picture on the button
+  ui.Logged(ui.Element("Behind", {500, 0}, {200, 200}));
+  ui.Element("Vignette", {500, 0}, {100, 100});  // decoration over empty canvas
+
+  ui.input.Tap(0, {30, 30});
+  ui.input.Tap(1, {550, 50}, 1.5 / 60);
+  ui.world.Step(2);
+  EXPECT_EQ(ui.TakeLines(), (Lines{"Button enter 0", "Button down 0", "Button up 0",
+                                   "Button click 0", "Button exit 0"}));
+  EXPECT_EQ(HandlerFor(ui.scene().Find("Canvas/Vignette")), nullptr);
+}
+
 TEST(UiExecute, DeliversToTheChosenObjectOnlyWhenItIsActive) {
   UiWorld ui;
   Image& target = ui.Element("Joystick", {0, 0}, {10, 10});

@@ -2,19 +2,27 @@
 
 // The window's input backend: the windowed runner hands every SDL event to `Handle`, and
 // the frame's Input drains what it translated. Only the runner includes this header.
+//
+//   auto backend = std::make_unique<SdlInput>(gameWindow.sdlWindow());
+//   gameWindow.AddEventSink(*backend);  // PumpEvents hands it every event; remove it
+//                                       // before the scene (which owns it) goes
+//   const Vector2 size = backend->drawableSize();
+//   Input::Install(scene, std::move(backend), size);
+//
+// Positions become drawable pixels with y up; touch fingers get the lowest free id from 0;
+// mouse events SDL makes up from touches (and touches from the mouse) are dropped; key
+// repeats are ignored; losing focus releases everything held.
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "platform/input.h"
-
-union SDL_Event;
-struct SDL_Window;
+#include "platform/rendering/window.h"
 
 namespace rw {
 
-class SdlInput final : public InputBackend {
+class SdlInput final : public InputBackend, public SdlEventSink {
  public:
   /// `window` is used for its size (touch coordinates are fractions of it) and for the
   /// cursor lock; it must outlive this backend.
@@ -22,6 +30,7 @@ class SdlInput final : public InputBackend {
 
   /// Translates one event; events that are not input are ignored.
   void Handle(const SDL_Event& event);
+  void OnSdlEvent(const SDL_Event& event) override { Handle(event); }
 
   void Drain(double realTime, std::vector<InputEvent>& out) override;
   void ApplyCursor(CursorLockMode lockMode, bool visible) override;

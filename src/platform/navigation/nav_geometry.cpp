@@ -32,12 +32,19 @@ void NavGeometry::AddBox(Vector3 center, Quaternion rotation, Vector3 size) {
 }
 
 void NavGeometry::AddMesh(const std::vector<Vector3>& localVertices,
-                          const std::vector<int>& meshTriangles, const Matrix4& localToWorld) {
+                          const std::vector<std::uint32_t>& indices, const Matrix4& localToWorld) {
   const int offset = static_cast<int>(vertices.size());
   for (const Vector3& local : localVertices) {
     vertices.push_back(Vector3(localToWorld * Vector4(local, 1.0f)));
   }
-  for (int index : meshTriangles) triangles.push_back(index + offset);
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    if (indices[t] >= localVertices.size() || indices[t + 1] >= localVertices.size() ||
+        indices[t + 2] >= localVertices.size()) {
+      continue;
+    }
+    for (std::size_t k = 0; k < 3; ++k)
+      triangles.push_back(offset + static_cast<int>(indices[t + k]));
+  }
 }
 
 void NavGeometry::Append(const NavGeometry& other) {

@@ -22,6 +22,7 @@ constexpr float kMaxSimplificationError = 1.3f;  // voxels
 constexpr int kMergeRegionCells = 20 * 20;
 constexpr float kDetailSampleVoxels = 6.0f;
 constexpr float kVoxelHeightPerWidth = 0.25f;
+constexpr float kMaxHeadroomVoxels = 250.0f;
 constexpr unsigned short kWalkableFlag = 1 << kWalkableNavArea;
 
 std::string OutOfRange(const char* name, float value, const char* limit) {
@@ -82,8 +83,9 @@ Grid MakeGrid(const NavGeometry& geometry, const NavMeshSettings& settings) {
   Grid grid;
   rcConfig& c = grid.config;
   c.cs = settings.voxelSize > 0 ? settings.voxelSize : settings.agentRadius / 3.0f;
-  // Agents stand up to one voxel height above the true surface.
-  c.ch = c.cs * kVoxelHeightPerWidth;
+  // Agents stand up to one voxel height above the true surface. Recast counts headroom in
+  // a byte, so the agent's height must stay within that many voxels.
+  c.ch = std::max(c.cs * kVoxelHeightPerWidth, settings.agentHeight / kMaxHeadroomVoxels);
   c.walkableSlopeAngle = settings.maxSlope;
   c.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / c.ch));
   c.walkableClimb = static_cast<int>(std::floor(settings.stepHeight / c.ch));
@@ -252,8 +254,10 @@ TileResult BuildTile(rcContext& context, const NavGeometry& geometry, const Grid
   }
 
   auto failed = [&](const char* step) {
-    result.error = std::string("navigation mesh tile ") + std::to_string(tileX) + "," +
-                   std::to_string(tileZ) + ": " + step + " failed (out of memory?)";
+    result.error =
+        std::string("navigation mesh tile ") + std::to_string(tileX) + "," + std::to_string(tileZ) +
+        ": " + step +
+        " failed: out of memory, or more detail than one tile holds (try a smaller 'tileSize')";
     return std::move(result);
   };
 

@@ -137,6 +137,11 @@ NavMeshHit Navigation::SamplePosition(Vector3 point, float radius, int areaMask)
   return state_->SamplePosition(point, radius, areaMask);
 }
 
+Navigation& NavigationOf(Scene& scene) {
+  if (auto* navigation = scene.FindSystem<Navigation>()) return *navigation;
+  return scene.AddSystem<Navigation>(scene);
+}
+
 int Navigation::placedAgentCount() const {
   return static_cast<int>(std::count_if(state_->agents.begin(), state_->agents.end(),
                                         [](const NavMeshAgent* a) { return a->isOnNavMesh(); }));

@@ -4,6 +4,7 @@
 
 #include "platform/input.h"
 #include "platform/scene.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_tree.h"
@@ -26,7 +27,25 @@ bool SamePointer(const InputEvent& a, const InputEvent& b) {
   return a.kind == b.kind && (a.kind == InputEvent::Kind::MouseMove || a.fingerId == b.fingerId);
 }
 
+// Layout and pictures never act on pointers; any other component may.
+bool IsDecoration(const Component& component) {
+  if (dynamic_cast<const Dropdown*>(&component)) return false;
+  return dynamic_cast<const RectTransform*>(&component) ||
+         dynamic_cast<const Graphic*>(&component) || dynamic_cast<const Canvas*>(&component);
+}
+
 }  // namespace
+
+SceneObject* HandlerFor(SceneObject* hit) {
+  for (SceneObject* at = hit; at;) {
+    for (const auto& component : at->components()) {
+      if (component->isActiveAndEnabled() && !IsDecoration(*component)) return at;
+    }
+    Transform* parent = at->transform.parent();
+    at = parent ? &parent->object() : nullptr;
+  }
+  return nullptr;
+}
 
 std::vector<RaycastResult> RaycastAll(const Scene& scene, Vector2 screenPoint) {
   std::vector<RaycastResult> hits;
@@ -163,7 +182,7 @@ PointerEvent EventSystem::EventFor(int pointerId, const Pointer& pointer, Vector
 
 SceneObject* EventSystem::FrontMost(Vector2 position) const {
   std::vector<RaycastResult> hits = RaycastAll(position);
-  return hits.empty() ? nullptr : hits.front().object;
+  return hits.empty() ? nullptr : HandlerFor(hits.front().object);
 }
 
 void EventSystem::Hover(Pointer& pointer, SceneObject* top, PointerEvent& event) {

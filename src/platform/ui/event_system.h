@@ -28,14 +28,21 @@ struct RaycastResult {
 /// per object.
 std::vector<RaycastResult> RaycastAll(const Scene& scene, Vector2 screenPoint);
 
+/// The object that takes the events of a pointer over `hit`: the nearest of it and its
+/// ancestors with a live component other than layout and pictures (RectTransform,
+/// Canvas, Image, Text), so a press on a button's label or a slider's handle reaches the
+/// control. Null when there is none.
+SceneObject* HandlerFor(SceneObject* hit);
+
 /// Runs the handler for `kind` on every live component of `target`. False when the
 /// object is inactive, so nothing could receive it.
 bool Execute(SceneObject& target, PointerEventKind kind, PointerEvent& event);
 
 /// Delivers pointer events from the scene's Input to the UI: for each finger and mouse
 /// button, down, up and drag go to the element pressed, a click when the pointer is
-/// released over the element it went down on, enter and exit as the front-most element
-/// under the pointer changes. The mouse is ignored while the cursor is locked.
+/// released over the element it went down on, enter and exit as the element under the
+/// pointer changes. The element is the handler (HandlerFor) of the front-most hit. The
+/// mouse is ignored while the cursor is locked.
 class EventSystem final : public SceneSystem {
  public:
   explicit EventSystem(Scene& scene) : scene_(scene) {}
