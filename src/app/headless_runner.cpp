@@ -11,6 +11,7 @@
 #include "platform/preferences.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
+#include "platform/video_ads.h"
 
 namespace rw {
 namespace {
@@ -41,6 +42,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   ContentLibrary content(components, options.contentDirectory);
   Scene scene(options.seed);
   scene.AddSystem<ScenePreferences>(preferences);
+  scene.AddSystem<VideoAds>(scene.time());
   scene.AddSystem<Audio>(AudioOutput::kNone);
   scene.AddSystem<Animation>();
   SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());

@@ -10,9 +10,9 @@
 
 #include "app/demo_scene.h"
 #include "app/game_components.h"
-#include "platform/content.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/content.h"
 #include "platform/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/preferences.h"
@@ -23,6 +23,7 @@
 #include "platform/scene_loading.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_pass.h"
+#include "platform/video_ads.h"
 
 namespace rw {
 namespace {
@@ -116,6 +117,8 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
   EventSystem::Install(scene);
   scene.AddSystem<Audio>(AudioOutput::kDevice);
   scene.AddSystem<Animation>();
+  scene.AddSystem<ScenePreferences>(preferences);
+  scene.AddSystem<VideoAds>(scene.time());
   UiPass canvases(scene);
   renderer->AddOverlay(canvases);
 
