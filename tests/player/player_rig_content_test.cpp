@@ -8,7 +8,9 @@
 #include "player/player.h"
 #include "support/world.h"
 #include "weapons/player_shoot.h"
+#include "weapons/aim_direction.h"
 #include "weapons/player_weapon.h"
+#include "weapons/weapon_sway.h"
 
 namespace rw {
 namespace {
@@ -49,7 +51,10 @@ TEST_F(PlayerRigContentTest, RigCarriesTheWeaponTableInIdOrder) {
   EXPECT_TRUE(shoot->crosshairDist);
   auto* player = rig.GetComponent<Player>();
   EXPECT_EQ(player->maleHurt.size(), 4u);
-  EXPECT_EQ(player->disableOnDeath.size(), 3u);
+  ASSERT_EQ(player->disableOnDeath.size(), 3u);
+  EXPECT_EQ(player->disableOnDeath[0].get(), shoot);
+  EXPECT_NE(dynamic_cast<WeaponSway*>(player->disableOnDeath[1].get()), nullptr);
+  EXPECT_NE(dynamic_cast<AimDirection*>(player->disableOnDeath[2].get()), nullptr);
   EXPECT_TRUE(player->statisticsText3);
   EXPECT_EQ(player->healthText->text, "100");
 }
