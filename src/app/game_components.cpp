@@ -1,5 +1,6 @@
 #include "app/game_components.h"
 
+#include "controls/controls_components.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/navigation.h"
@@ -7,6 +8,7 @@
 #include "platform/rendering.h"
 #include "platform/ui.h"
 #include "player/player_components.h"
+#include "state/state_components.h"
 #include "weapons/weapon_components.h"
 
 namespace rw {
@@ -20,6 +22,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterUiComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterWeaponComponents(registry);
+  RegisterStateComponents(registry);
+  RegisterControlsComponents(registry);
 }
 
 }  // namespace rw

@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 #include "platform/video_ads.h"
+#include "state/developer_tools.h"
 
 namespace rw {
 namespace {
@@ -45,6 +46,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   scene.AddSystem<VideoAds>(scene.time());
   scene.AddSystem<Audio>(AudioOutput::kNone);
   scene.AddSystem<Animation>();
+  if (options.developer) scene.AddSystem<DeveloperTools>();
   SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());
   if (!options.scene.empty()) {
     if (auto error = loader.LoadNow(options.scene)) {
