@@ -5,7 +5,9 @@
 #include "platform/navigation.h"
 #include "platform/ui.h"
 #include "player/player_components.h"
+#include "waves/wave_components.h"
 #include "weapons/weapon_components.h"
+#include "zombies/zombie_components.h"
 
 namespace rw {
 
@@ -16,6 +18,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterAnimationComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterWeaponComponents(registry);
+  RegisterZombieComponents(registry);
+  RegisterWaveComponents(registry);
 }
 
 }  // namespace rw
