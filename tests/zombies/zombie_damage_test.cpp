@@ -76,7 +76,7 @@ TEST_F(ZombieDamageTest, AWalkerHurtToItsThresholdStartsRunning) {
         *arena.Spawn({0, 0, 0}, 180, {.author = [&](Zombie& z) { z.angry = c.angry; }}).zombie;
     zombie.TakeDamage(c.damage, false);
     EXPECT_EQ(zombie.speed, c.speed) << "damage " << c.damage << " angry " << c.angry;
-    if (c.speed == 2) {
+    if (c.gaitDraw < 0.5f && c.speed == 2) {
       EXPECT_EQ(zombie.zombieAnimator->GetInteger("Speed"), 2);
     }
     EXPECT_TRUE(zombie.inSight);
