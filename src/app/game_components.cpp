@@ -1,10 +1,14 @@
 #include "app/game_components.h"
 
+#include "controls/controls_components.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/navigation.h"
+#include "platform/physics.h"
+#include "platform/rendering.h"
 #include "platform/ui.h"
 #include "player/player_components.h"
+#include "state/state_components.h"
 #include "waves/wave_components.h"
 #include "weapons/weapon_components.h"
 #include "zombies/zombie_components.h"
@@ -12,12 +16,16 @@
 namespace rw {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
-  RegisterNavigationComponents(registry);
-  RegisterUiComponents(registry);
-  RegisterAudioComponents(registry);
   RegisterAnimationComponents(registry);
+  RegisterAudioComponents(registry);
+  RegisterNavigationComponents(registry);
+  RegisterPhysicsComponents(registry);
+  RegisterRenderingComponents(registry);
+  RegisterUiComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterWeaponComponents(registry);
+  RegisterStateComponents(registry);
+  RegisterControlsComponents(registry);
   RegisterZombieComponents(registry);
   RegisterWaveComponents(registry);
 }

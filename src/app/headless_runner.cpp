@@ -11,6 +11,7 @@
 #include "platform/preferences.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
+#include "state/developer_tools.h"
 
 namespace rw {
 namespace {
@@ -43,6 +44,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   scene.AddSystem<ScenePreferences>(preferences);
   scene.AddSystem<Audio>(AudioOutput::kNone);
   scene.AddSystem<Animation>();
+  if (options.developer) scene.AddSystem<DeveloperTools>();
   SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());
   if (!options.scene.empty()) {
     if (auto error = loader.LoadNow(options.scene)) {

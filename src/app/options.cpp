@@ -41,6 +41,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                  "Where the player's progress and settings are kept");
   app.add_flag("--list-scenes", options.listScenes,
                "Print the scenes of the build list with their build indices");
+  app.add_flag("--dev", options.developer,
+               "Developer keys: holding J in a level deletes all stored progress");
   app.add_option("--scene", options.scene, "Scene to load at start, by name (see --list-scenes)");
   bool windowedFlag = false;
   auto* windowed = app.add_flag("--windowed", windowedFlag, "Play in a window (the default)");

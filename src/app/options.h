@@ -24,6 +24,8 @@ struct Options {
   std::string scene;                    ///< scene to load at start; empty: none
   std::filesystem::path contentDirectory = DefaultContentDirectory();
   bool fullscreen = false;              ///< windowed unless asked
+  /// Developer keys (J wipes all stored progress); never on in a normal run.
+  bool developer = false;
   int windowWidth = 1280;               ///< pixels, > 0
   int windowHeight = 720;               ///< pixels, > 0
 };

@@ -148,6 +148,9 @@ class InputBackend {
     (void)lockMode;
     (void)visible;
   }
+  /// Whether the device has a touch screen; a desktop with only mouse and keyboard has not,
+  /// and its levels start in the keyboard-and-mouse controls.
+  virtual bool HasTouchScreen() const { return false; }
 };
 
 /// The frame's input. Add one to a scene (`Input::Install`) and reach it from components

@@ -21,6 +21,10 @@ class ScriptedInput final : public InputBackend {
 
   void Drain(double realTime, std::vector<InputEvent>& out) override;
   void ApplyCursor(CursorLockMode lockMode, bool visible) override;
+  /// Scripts stand for a phone unless told otherwise.
+  bool HasTouchScreen() const override { return touchScreen; }
+
+  bool touchScreen = true;
 
   void Queue(InputEvent event, double at = 0);
 

@@ -174,6 +174,10 @@ void SdlInput::Drain(double realTime, std::vector<InputEvent>& out) {
   pending_.clear();
 }
 
+bool SdlInput::HasTouchScreen() const {
+  return SDL_GetNumTouchDevices() > 0;
+}
+
 void SdlInput::ApplyCursor(CursorLockMode lockMode, bool visible) {
   SDL_SetRelativeMouseMode(lockMode == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
   SDL_ShowCursor(visible && lockMode != CursorLockMode::Locked ? SDL_ENABLE : SDL_DISABLE);

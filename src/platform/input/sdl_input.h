@@ -34,6 +34,7 @@ class SdlInput final : public InputBackend, public SdlEventSink {
 
   void Drain(double realTime, std::vector<InputEvent>& out) override;
   void ApplyCursor(CursorLockMode lockMode, bool visible) override;
+  bool HasTouchScreen() const override;
 
   /// The drawable size in pixels, as the Input's screen size should start.
   Vector2 drawableSize() const { return drawable_; }

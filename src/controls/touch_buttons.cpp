@@ -1,0 +1,14 @@
+#include "controls/touch_buttons.h"
+
+#include "controls/rigidbody_first_person_controller.h"
+#include "platform/animation.h"
+
+namespace rw {
+
+void SprintButton::FrameTick() {
+  if (RigidbodyFirstPersonController* controller = playerController.get()) {
+    controller->movementSettings.run = sprinting;
+  }
+}
+
+}  // namespace rw

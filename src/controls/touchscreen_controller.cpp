@@ -1,0 +1,74 @@
+#include "controls/touchscreen_controller.h"
+
+#include <algorithm>
+
+#include "controls/fixed_joystick.h"
+#include "controls/fixed_touch_field.h"
+#include "controls/rigidbody_first_person_controller.h"
+#include "platform/input.h"
+
+namespace rw {
+namespace {
+
+void CaptureCursor(Input& input, bool capture) {
+  input.SetCursorLockState(capture ? CursorLockMode::Locked : CursorLockMode::None);
+  input.SetCursorVisible(!capture);
+}
+
+}  // namespace
+
+void TouchscreenController::OnFirstFrame() {
+  Input* input = Input::Of(scene());
+  if (!input) return;
+  // Without a touch screen the touch controls cannot be worked: start with the mouse.
+  if (!input->backend().HasTouchScreen()) useTouch = false;
+  if (!useTouch) CaptureCursor(*input, true);
+}
+
+void TouchscreenController::FrameTick() {
+  Input* input = Input::Of(scene());
+  if (!input) return;
+  if (input->GetKeyDown(Key::T)) useTouch = !useTouch;
+
+  if (RigidbodyFirstPersonController* body = fps.get()) {
+    if (useTouch) {
+      FeedFromTouch(*body, *input);
+    } else {
+      FeedFromKeyboardAndMouse(*body, *input);
+    }
+  }
+
+  if (input->GetKeyDown(Key::E)) {
+    CaptureCursor(*input, false);
+  } else if (input->GetKeyDown(Key::R)) {
+    CaptureCursor(*input, true);
+  }
+}
+
+void TouchscreenController::FeedFromTouch(RigidbodyFirstPersonController& body, const Input&) {
+  FixedJoystick* stick = moveJoystick.get();
+  if (stick) body.RunAxis = stick->input;
+  if (const FixedTouchField* field = touchField.get()) body.mouseLook.lookAxis = field->TouchDist;
+  if (stick) stick->enabled = true;
+}
+
+void TouchscreenController::FeedFromKeyboardAndMouse(RigidbodyFirstPersonController& body,
+                                                     const Input& input) {
+  FixedJoystick* stick = moveJoystick.get();
+  if (stick) stick->enabled = false;
+  body.mouseLook.lookAxis.y = input.GetAxis("Mouse Y") * kMouseLookScale;
+  body.mouseLook.lookAxis.x = input.GetAxis("Mouse X") * kMouseLookScale;
+  body.RunAxis.x = input.GetAxisRaw("Horizontal");
+  body.RunAxis.y = input.GetAxisRaw("Vertical");
+  if (input.GetButton("Sprint")) {
+    // Sprinting starts after the stick's delay, as at the stick's top edge.
+    if (stick) stick->RestartSprintDelay(*this);
+    return;
+  }
+  body.RunAxis.x = std::clamp(body.RunAxis.x, -kWalkLimit, kWalkLimit);
+  body.RunAxis.y = std::clamp(body.RunAxis.y, -kWalkLimit, kWalkLimit);
+  if (stick) StopRoutine(stick->sprintDelayCoroutine);
+  body.movementSettings.run = false;
+}
+
+}  // namespace rw

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/scripted_input.h"
+#include "platform/preferences.h"
+#include "platform/rendering.h"
+#include "state/developer_tools.h"
+#include "state/player_initilization.h"
+#include "state/preference_keys.h"
+#include "state/stored_progress.h"
+#include "support/player_rig.h"
+
+namespace rw::testing {
+namespace {
+
+// A level with the player rig, its weapons 1 to 10, and a store after the first-run set-up.
+class PlayerInitilizationTest : public ::testing::Test {
+ protected:
+  PlayerInitilizationTest() {
+    world.scene().AddSystem<ScenePreferences>(store);
+    std::vector<int> unlocked;
+    RunFirstTimeSetup(store, unlocked);
+    for (int id = 1; id <= 10; ++id) {
+      rig.AddWeapon("Weapon" + std::to_string(id), [](PlayerWeapon& weapon) {
+        weapon.magazineSize = 10;
+        weapon.ammoInMag = 10;
+      });
+    }
+    rig.player->shootJoystick = Ref<SceneObject>(rig.shootJoystick);
+  }
+
+  /// The level's objects come to life, the start-up last.
+  PlayerInitilization& Start() {
+    rig.Awaken();
+    return world.CreateWith<PlayerInitilization>("LevelSetup");
+  }
+
+  PreferenceStore store = PreferenceStore::InMemory();
+  World world;
+  PlayerRig rig{world};
+};
+
+TEST_F(PlayerInitilizationTest, AppliesTheStoredSettingsAndLoadout) {
+  store.SetFloat(keys::kLookSensitivity, 0.4f);
+  store.SetFloat(keys::kAimSensitivity, 0.6f);
+  store.SetInt(keys::kPrimaryWeapon, 7);
+  store.SetInt(keys::kTargetFps, 30);
+  store.SetInt(keys::kGraphicsQuality, 1);
+  SceneObject& lights = world.Create("Lights");
+  lights.SetTag("Lights");
+
+  PlayerInitilization& setup = Start();
+  EXPECT_FLOAT_EQ(rig.body->lookSensitivity, 0.4f);
+  EXPECT_EQ(rig.shoot->equippedWeapons, (std::vector<int>{0, 7, 2, 3}));
+  EXPECT_EQ(rig.shoot->currentWeapon.get(), rig.weapons[7]);
+  EXPECT_EQ(rig.ammoText->text, "10/" + std::to_string(rig.shoot->totalAmmo));
+  EXPECT_FLOAT_EQ(rig.shoot->aimSensitivityMultiplier, 0.6f);
+  EXPECT_EQ(RendererOf(world.scene()).quality.targetFrameRate, 30);
+  EXPECT_EQ(RendererOf(world.scene()).quality.GetQualityLevel(), 2);
+  EXPECT_EQ(setup.lights.get(), &lights);
+}
+
+TEST_F(PlayerInitilizationTest, FiringSchemesAtLevelStart) {
+  const struct {
+    int stored;
+    bool levelPlayer, tutorialPlayer, authoredVisible;
+    bool automatic, semiAutomatic, fireJoystickVisible;
+  } table[] = {
+      {0, false, false, false, false, false, true},  // survival: shown
+      {2, false, false, false, false, true, true},
+      {1, false, false, true, true, false, false},  // automatic: hidden everywhere
+      {1, true, false, true, true, false, false},
+      {0, true, false, false, false, false, false},  // scripted level: as authored
+      {2, false, true, true, false, true, true},     // tutorial: as authored
+      {5, false, false, false, false, false, true},  // unknown values are manual
+  };
+  for (const auto& row : table) {
+    World level;
+    PreferenceStore levelStore = PreferenceStore::InMemory();
+    level.scene().AddSystem<ScenePreferences>(levelStore);
+    std::vector<int> unlocked;
+    RunFirstTimeSetup(levelStore, unlocked);
+    levelStore.SetInt(keys::kAutomaticShoot, row.stored);
+    PlayerRig player{level};
+    player.player->shootJoystick = Ref<SceneObject>(player.shootJoystick);
+    player.shootJoystick->SetActive(row.authoredVisible);
+    player.shoot->levelPlayer = row.levelPlayer;
+    player.shoot->tutorialPlayer = row.tutorialPlayer;
+    player.Awaken();
+    level.CreateWith<PlayerInitilization>("LevelSetup");
+    EXPECT_EQ(player.shoot->automaticShoot, row.automatic) << row.stored;
+    EXPECT_EQ(player.shoot->semiAutomaticShoot, row.semiAutomatic) << row.stored;
+    EXPECT_EQ(player.shootJoystick->activeSelf(), row.fireJoystickVisible)
+        << "scheme " << row.stored << (row.levelPlayer ? " level" : "")
+        << (row.tutorialPlayer ? " tutorial" : "");
+  }
+}
+
+TEST_F(PlayerInitilizationTest, LevelPlayerKeepsTheWeaponTheSceneChose) {
+  rig.shoot->levelPlayer = true;
+  Start();
+  EXPECT_EQ(rig.shoot->equippedWeapons, (std::vector<int>{0, 5, 2, 3}));
+  EXPECT_EQ(rig.shoot->currentWeapon.get(), rig.weapons[0]);
+}
+
+TEST_F(PlayerInitilizationTest, InLevelQualityIsStoredAlwaysAndAppliedWhenValid) {
+  PlayerInitilization& setup = Start();
+  Renderer& renderer = RendererOf(world.scene());
+  setup.SetGraphicsQuality(0);
+  EXPECT_EQ(store.GetInt(keys::kGraphicsQuality), 0);
+  EXPECT_EQ(renderer.quality.GetQualityLevel(), 1);
+  setup.SetGraphicsQuality(9);  // stored, not applied
+  EXPECT_EQ(store.GetInt(keys::kGraphicsQuality), 9);
+  EXPECT_EQ(renderer.quality.GetQualityLevel(), 1);
+}
+
+TEST_F(PlayerInitilizationTest, QualitySwitchesTheMainCameraProfileWhenNoneIsGiven) {
+  SceneObject& cameraObject = world.Create("Camera");
+  cameraObject.SetTag(kMainCameraTag);
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.postProcessProfile = std::make_shared<PostProcessProfile>();
+  store.SetInt(keys::kGraphicsQuality, 3);
+  Start();
+  EXPECT_TRUE(camera.postProcessProfile->ambientOcclusion.enabled);
+  EXPECT_TRUE(camera.postProcessProfile->bloom.enabled);
+}
+
+TEST_F(PlayerInitilizationTest, ProgressResetNeedsTheDeveloperFlag) {
+  ScriptedInput& input = ScriptedInput::Install(world.scene());
+  Start();
+  input.KeyDown(Key::J, world.time().unscaledTime);
+  world.Step(2);
+  EXPECT_TRUE(store.HasKey(keys::kFirstTimeSetup));
+
+  world.scene().AddSystem<DeveloperTools>();
+  world.Step();
+  EXPECT_FALSE(store.HasKey(keys::kFirstTimeSetup));
+  EXPECT_FALSE(store.HasKey(keys::kMoney));
+}
+
+}  // namespace
+}  // namespace rw::testing
