@@ -37,6 +37,7 @@ void Zombie::Describe(Schema<Zombie>& s) {
   s.Field("zombieDeathSounds", &Zombie::zombieDeathSounds);
   s.Field("enableOnDeath", &Zombie::enableOnDeath);
   s.Field("enableObject", &Zombie::enableObject);
+  s.Field("eyeDeathMaterial", &Zombie::eyeDeathMaterial);
   s.Method("PlayerDetected", &Zombie::PlayerDetected);
   s.Method("Die", &Zombie::Die);
 }
