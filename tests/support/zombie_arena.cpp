@@ -89,7 +89,23 @@ void BuildZombie(SceneObject& root, const ZombieOptions& options) {
   if (options.author) options.author(zombie);
 }
 
+void AddStaticBoxes(const SceneObject& object, NavGeometry& geometry) {
+  if (!object.activeInHierarchy()) return;
+  for (const BoxCollider* box : object.GetComponents<BoxCollider>()) {
+    if (!box->enabled || box->isTrigger || box->attachedRigidbody()) continue;
+    const Transform& at = object.transform;
+    geometry.AddBox(at.TransformPoint(box->center), at.rotation(), box->size * at.lossyScale());
+  }
+  for (const SceneObject* child : object.transform.children()) AddStaticBoxes(*child, geometry);
+}
+
 }  // namespace
+
+NavGeometry StaticBoxGeometry(const Scene& scene) {
+  NavGeometry geometry;
+  for (const SceneObject* root : scene.RootObjects()) AddStaticBoxes(*root, geometry);
+  return geometry;
+}
 
 std::shared_ptr<const AnimatorController> ZombieController() {
   auto controller = std::make_shared<AnimatorController>();

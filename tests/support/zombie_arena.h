@@ -20,6 +20,10 @@
 
 namespace rw::testing {
 
+/// The solid, static box colliders of the scene as navigation geometry: a loaded level's
+/// walls and floors.
+NavGeometry StaticBoxGeometry(const Scene& scene);
+
 /// The animator parameters a zombie drives.
 std::shared_ptr<const AnimatorController> ZombieController();
 
