@@ -11,7 +11,9 @@
 #include "platform/ui.h"
 #include "player/player_components.h"
 #include "state/state_components.h"
+#include "waves/wave_components.h"
 #include "weapons/weapon_components.h"
+#include "zombies/zombie_components.h"
 
 namespace rw {
 
@@ -26,6 +28,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterWeaponComponents(registry);
   RegisterStateComponents(registry);
   RegisterControlsComponents(registry);
+  RegisterZombieComponents(registry);
+  RegisterWaveComponents(registry);
   RegisterMenusComponents(registry);
   RegisterAdsComponents(registry);
 }

@@ -11,6 +11,7 @@
 #include "platform/preferences.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
+#include "platform/video_ads.h"
 #include "state/developer_tools.h"
 
 namespace rw {
@@ -42,6 +43,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   ContentLibrary content(components, options.contentDirectory);
   Scene scene(options.seed);
   scene.AddSystem<ScenePreferences>(preferences);
+  scene.AddSystem<VideoAds>(scene.time());
   scene.AddSystem<Audio>(AudioOutput::kNone);
   scene.AddSystem<Animation>();
   if (options.developer) scene.AddSystem<DeveloperTools>();

@@ -23,6 +23,7 @@
 #include "platform/scene_loading.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_pass.h"
+#include "platform/video_ads.h"
 #include "state/developer_tools.h"
 
 namespace rw {
@@ -117,6 +118,7 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
   EventSystem::Install(scene);
   scene.AddSystem<Audio>(AudioOutput::kDevice);
   scene.AddSystem<Animation>();
+  scene.AddSystem<VideoAds>(scene.time());
   if (options.developer) scene.AddSystem<DeveloperTools>();
   UiPass canvases(scene);
   renderer->AddOverlay(canvases);

@@ -81,7 +81,7 @@ void Player::PlayHurtSound() {
   const int index = scene().random().Range(0, kHurtSounds);
   if (index >= static_cast<int>(maleHurt.size())) {
     contentErrors_.Report(*this, "Player", "maleHurt",
-                          "holds " + std::to_string(maleHurt.size()) + " clips; it needs 4");
+                          WithNumber("holds ", maleHurt.size()) + " clips; it needs 4");
     return;
   }
   if (hurtSource) {
@@ -112,7 +112,7 @@ void Player::UpdatePoints() {
 void Player::UpdatePointsNegative(int negative) {
   if (SceneObject* popup = Instantiate(scene(), subtractPointPrefab, addPointsHolder.get())) {
     if (auto* label = popup->GetComponentInChildren<Text>()) {
-      label->text = "-" + std::to_string(negative);
+      label->text = WithNumber("-", negative);
     }
     scene().Remove(*popup, kSubtractPointSeconds);
   }
@@ -131,7 +131,7 @@ void Player::Die() {
     input->SetCursorVisible(true);
   }
   dead = true;
-  ShowText(statisticsText1, "Kills: " + std::to_string(zombiesKilled));
+  ShowText(statisticsText1, WithNumber("Kills: ", zombiesKilled));
   if (deathMusic) deathMusic->Play();
   waves = WaveReached(scene(), waves);
 
@@ -145,7 +145,7 @@ void Player::Die() {
   if (rewards.crateWon) AddToStored(store, keys::kCrates, 1);
   ShowText(cratesEarnedText, rewards.crateWon ? "+1X" : "+0X");
   AddToStored(store, keys::kMoney, moneyEarned);
-  ShowText(moneyEarnedText, "+" + std::to_string(moneyEarned));
+  ShowText(moneyEarnedText, WithNumber("+", moneyEarned));
   if (store) {
     const int best = store->GetInt(keys::kHighscore, 0);
     if (best < waves) store->SetInt(keys::kHighscore, HighscoreAfterDeath(best, waves));
@@ -154,11 +154,10 @@ void Player::Die() {
   const bool levelPlayer = playerShoot && playerShoot->levelPlayer;
   if (levelPlayer) {
     ShowText(statisticsText3, "FAILure");
-    ShowText(statisticsText2, "Headshots: " + std::to_string(headShots));
+    ShowText(statisticsText2, WithNumber("Headshots: ", headShots));
   } else {
-    ShowText(statisticsText2, "Waves: " + std::to_string(waves - 1));
-    ShowText(statisticsText3,
-             "Best: " + std::to_string(store ? store->GetInt(keys::kHighscore, 0) : 0));
+    ShowText(statisticsText2, WithNumber("Waves: ", waves - 1));
+    ShowText(statisticsText3, WithNumber("Best: ", store ? store->GetInt(keys::kHighscore, 0) : 0));
   }
 
   if (playerShoot) {

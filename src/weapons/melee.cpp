@@ -37,15 +37,20 @@ void PlayerShoot::MeleeAttack() {
 }
 
 Routine PlayerShoot::CanDamageTime() {
+  // A switch in mid-swing ends the swing and disarms its volume: otherwise the blade put
+  // away would stay armed and strike zombies with no swing at all.
+  Ref<PlayerWeapon> swinging = currentWeapon;
+  Ref<ColliderDamage> swung = swinging ? swinging->colliderDamage : nullptr;
   for (;;) {
     PlayerWeapon* held = weapon();
-    if (held && held->fireRate > 0) {
+    if (held && held == swinging.get() && held->fireRate > 0) {
       co_await NextFrame();
       continue;
     }
-    if (held && held->colliderDamage) {
-      held->colliderDamage->lastLimbHit = nullptr;
-      held->colliderDamage->canDamage = false;
+    for (ColliderDamage* volume : {held ? held->colliderDamage.get() : nullptr, swung.get()}) {
+      if (!volume) continue;
+      volume->lastLimbHit = nullptr;
+      volume->canDamage = false;
     }
     co_return;
   }

@@ -195,7 +195,6 @@ class PlayerShoot : public Component {
   /// Counts a struck zombie's kill once and shows the hit confirmation.
   void ConfirmHit(ZombieTarget& zombie, bool head, bool delayedMarker);
   void SetReloadAnimation(bool reloading);
-  void PlayWeaponSound(bool reloadSound, float pitch);
   bool automaticScheme() const { return automaticShoot; }
 
   RoutineHandle lastReload;

@@ -13,6 +13,13 @@
 
 namespace rw {
 
+/// "Kills: 12". Built by appending, which also keeps GCC 12's -Wrestrict quiet.
+inline std::string WithNumber(std::string_view label, long long value) {
+  std::string text(label);
+  text += std::to_string(value);
+  return text;
+}
+
 inline void Show(const Ref<SceneObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }

@@ -61,7 +61,7 @@ Routine PlayerShoot::ShotgunReloadTime() {
   aim = false;
   reloading = true;
   SetReloadAnimation(true);
-  co_await WaitSeconds(held ? held->shotgunReloadStartDelay : 0);
+  co_await WaitSeconds(held->shotgunReloadStartDelay);
   for (;;) {
     if (!held || held->ammoInMag >= held->magazineSize || totalAmmo <= 0) {
       SetReloadAnimation(false);

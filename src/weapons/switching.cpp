@@ -23,7 +23,7 @@ constexpr int kTutorialHealth = 50;
 int PlayerShoot::EquippedWeapon(int slot) {
   if (slot < 0 || slot >= static_cast<int>(equippedWeapons.size())) {
     contentErrors_.Report(*this, "PlayerShoot", "equippedWeapons",
-                          "has no slot " + std::to_string(slot) + "; it needs 4");
+                          WithNumber("has no slot ", slot) + "; it needs 4");
     return 0;
   }
   return equippedWeapons[slot];
@@ -32,7 +32,7 @@ int PlayerShoot::EquippedWeapon(int slot) {
 void PlayerShoot::SetEquippedWeapon(int slot, int weaponId) {
   if (slot < 0 || slot >= static_cast<int>(equippedWeapons.size())) {
     contentErrors_.Report(*this, "PlayerShoot", "equippedWeapons",
-                          "has no slot " + std::to_string(slot) + "; it needs 4");
+                          WithNumber("has no slot ", slot) + "; it needs 4");
     return;
   }
   equippedWeapons[slot] = weaponId;
@@ -65,7 +65,7 @@ void PlayerShoot::SwitchWeapon(int weaponId) {
     currentWeapon = weapons[weaponId];
   } else {
     contentErrors_.Report(*this, "PlayerShoot", "weapons",
-                          "has no definition for weapon id " + std::to_string(weaponId));
+                          WithNumber("has no definition for weapon id ", weaponId));
   }
   PlayerWeapon* incoming = weapon();
   if (!incoming) return;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "weapons/presentation.h"
+
 namespace rw {
 
 void WeaponPickup::OnCreate() {
@@ -15,7 +17,7 @@ void WeaponPickup::RefreshGraphics() {
   const int index = weaponID - 1;
   if (index < 0 || index >= static_cast<int>(weapons.size())) {
     contentErrors_.Report(*this, "WeaponPickup", "weapons",
-                          "has no model for weapon id " + std::to_string(weaponID));
+                          WithNumber("has no model for weapon id ", weaponID));
     return;
   }
   if (weapons[index]) weapons[index]->SetActive(true);

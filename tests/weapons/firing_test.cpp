@@ -170,25 +170,38 @@ TEST_F(FiringTest, MeleeWeaponWithAnEmptyMagazineCannotSwing) {
   EXPECT_LE(knife.fireRate, 0);
 }
 
-TEST_F(FiringTest, AutomaticSchemeFiresAtShotDetectorsWithinTenMetres) {
+TEST_F(FiringTest, EachSchemeDecidesWhoWritesFire) {
   struct Case {
+    const char* scheme;
+    bool automatic, semiAutomatic, aiming;
     float distance;
-    bool fires;
+    bool heldBefore, shootingAfter;
   };
-  for (const Case c : {Case{9, true}, Case{11, false}}) {
+  const Case cases[] = {
+      {"automatic, 9 m", true, false, false, 9, false, true},
+      {"automatic, 11 m", true, false, false, 11, true, false},
+      {"semi-automatic, aiming", false, true, true, 9, false, true},
+      {"semi-automatic, hip", false, true, false, 9, false, false},
+      {"manual", false, false, true, 9, true, true},  // the probe leaves fire to the player
+  };
+  for (const Case& c : cases) {
     World local;
-    PlayerRig autoRig(local);
-    autoRig.shoot->automaticShoot = true;
-    autoRig.Awaken();
+    PlayerRig schemeRig(local);
+    schemeRig.shoot->automaticShoot = c.automatic;
+    schemeRig.shoot->semiAutomaticShoot = c.semiAutomatic;
+    schemeRig.Awaken();
     SceneObject& detector = local.Create("Detector");
     detector.SetTag("ShootDetector");
     detector.SetLayer(11);
-    detector.transform.SetPosition(autoRig.shootStart->position() + Vector3{0, 0, c.distance});
+    detector.transform.SetPosition(schemeRig.shootStart->position() + Vector3{0, 0, c.distance});
     auto& sphere = detector.AddComponent<SphereCollider>();
     sphere.radius = 0.5f;
     sphere.isTrigger = true;
-    local.Step(2);
-    EXPECT_EQ(autoRig.shoot->shooting, c.fires) << c.distance << " m";
+    schemeRig.shoot->aim = c.aiming;
+    local.Step();
+    schemeRig.shoot->shooting = c.heldBefore;
+    local.Step();
+    EXPECT_EQ(schemeRig.shoot->shooting, c.shootingAfter) << c.scheme;
   }
 }
 

@@ -72,6 +72,16 @@ TEST_F(MeleeTest, OneSwingStrikesEachZombieBodyOnceAndHeadsEveryTime) {
   EXPECT_TRUE(rig.hitMarker->IsTriggerSet("HeadshotHit"));
 }
 
+TEST_F(MeleeTest, SwitchingAwayInMidSwingDisarmsTheBlade) {
+  rig.shoot->AttemptShoot();
+  rig.shoot->SwitchWeapon(0);
+  world.Step();
+  EXPECT_FALSE(volume->canDamage);
+  ZombieRig zombie = CreateZombie(world, {0, 0, 1});
+  volume->OnTriggerEnter(BodyOf(zombie));
+  EXPECT_EQ(zombie.zombie->hitsTaken, 0);
+}
+
 TEST_F(MeleeTest, UnarmedVolumeStrikesNothing) {
   ZombieRig zombie = CreateZombie(world, {0, 0, 1});
   volume->OnTriggerEnter(BodyOf(zombie));
