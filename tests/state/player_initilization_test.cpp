@@ -81,6 +81,7 @@ TEST_F(PlayerInitilizationTest, FiringSchemesAtLevelStart) {
     RunFirstTimeSetup(levelStore, unlocked);
     levelStore.SetInt(keys::kAutomaticShoot, row.stored);
     PlayerRig player{level};
+    for (int id = 1; id <= 5; ++id) player.AddWeapon("Weapon" + std::to_string(id), [](auto&) {});
     player.player->shootJoystick = Ref<SceneObject>(player.shootJoystick);
     player.shootJoystick->SetActive(row.authoredVisible);
     player.shoot->levelPlayer = row.levelPlayer;
