@@ -23,7 +23,7 @@ constexpr float kLevelHalfSize = 40;
 constexpr int kWalls = 60;
 
 // One shape of the level, placed once into the scene and once into a raw Bullet world.
-struct ShapeSpec {
+struct PlacedShape {
   enum Kind { Box, Capsule } kind = Box;
   Vector3 size{1, 1, 1};  // box size; capsule radius, height
   Vector3 position{0, 0, 0};
@@ -33,7 +33,7 @@ struct ShapeSpec {
 };
 
 struct Level {
-  std::vector<ShapeSpec> shapes;
+  std::vector<PlacedShape> shapes;
   std::vector<std::pair<Vector3, Vector3>> rays;  // origin, direction
 };
 
@@ -41,13 +41,13 @@ struct Level {
 // its own kinematic body.
 void AddZombie(Level& level, Vector3 at, int& nextBody) {
   int root = nextBody++;
-  level.shapes.push_back({ShapeSpec::Capsule,
+  level.shapes.push_back({PlacedShape::Capsule,
                           {0.3f, 1.8f, 0},
                           at + Vector3(0, 0.9f, 0),
                           layers::kZombieBody,
                           false,
                           root});
-  level.shapes.push_back({ShapeSpec::Box,
+  level.shapes.push_back({PlacedShape::Box,
                           {0.8f, 1.8f, 0.8f},
                           at + Vector3(0, 0.9f, 0),
                           layers::kShootDetector,
@@ -58,7 +58,7 @@ void AddZombie(Level& level, Vector3 at, int& nextBody) {
                              {0.12f, 0.7f, 0}, {0, 0.25f, 0}};
   for (const Vector3& limb : limbs) {
     level.shapes.push_back(
-        {ShapeSpec::Box, {0.2f, 0.3f, 0.2f}, at + limb, layers::kZombieHitBox, true, nextBody++});
+        {PlacedShape::Box, {0.2f, 0.3f, 0.2f}, at + limb, layers::kZombieHitBox, true, nextBody++});
   }
 }
 
@@ -66,13 +66,13 @@ Level MakeLevel() {
   Level level;
   Random random(7);
   level.shapes.push_back(
-      {ShapeSpec::Box, {2 * kLevelHalfSize, 1, 2 * kLevelHalfSize}, {0, -0.5f, 0}});
+      {PlacedShape::Box, {2 * kLevelHalfSize, 1, 2 * kLevelHalfSize}, {0, -0.5f, 0}});
   for (int i = 0; i < kWalls; ++i) {
     Vector3 at(random.Range(-kLevelHalfSize, kLevelHalfSize), 1.5f,
                random.Range(-kLevelHalfSize, kLevelHalfSize));
     bool alongX = random.Range(0, 2) == 0;
     level.shapes.push_back(
-        {ShapeSpec::Box, alongX ? Vector3(6, 3, 0.3f) : Vector3(0.3f, 3, 6), at});
+        {PlacedShape::Box, alongX ? Vector3(6, 3, 0.3f) : Vector3(0.3f, 3, 6), at});
   }
   int nextBody = 0;
   std::vector<Vector3> zombies;
@@ -106,38 +106,38 @@ struct WrappedLevel {
   WrappedLevel() {
     physics = &Physics(scene);
     std::vector<SceneObject*> bodies;
-    for (const ShapeSpec& spec : TheLevel().shapes) {
+    for (const PlacedShape& placed : TheLevel().shapes) {
       SceneObject* parent = nullptr;
-      if (spec.body >= 0) {
-        if (std::size_t(spec.body) >= bodies.size()) {
+      if (placed.body >= 0) {
+        if (std::size_t(placed.body) >= bodies.size()) {
           SceneObject& object = scene.CreateObject("body");
-          object.transform.localPosition = spec.position;
-          object.SetLayer(spec.layer);
+          object.transform.localPosition = placed.position;
+          object.SetLayer(placed.layer);
           object.AddComponent<Rigidbody>().isKinematic = true;
           bodies.push_back(&object);
         }
-        parent = bodies[std::size_t(spec.body)];
+        parent = bodies[std::size_t(placed.body)];
       }
       SceneObject& object =
           scene.CreateDormantObject("shape", parent ? &parent->transform : nullptr);
-      object.SetLayer(spec.layer);
+      object.SetLayer(placed.layer);
       if (parent) {
-        object.transform.SetPosition(spec.position);
+        object.transform.SetPosition(placed.position);
       } else {
-        object.transform.localPosition = spec.position;
+        object.transform.localPosition = placed.position;
       }
       Collider* collider;
-      if (spec.kind == ShapeSpec::Box) {
+      if (placed.kind == PlacedShape::Box) {
         auto& box = object.AddComponent<BoxCollider>();
-        box.size = spec.size;
+        box.size = placed.size;
         collider = &box;
       } else {
         auto& capsule = object.AddComponent<CapsuleCollider>();
-        capsule.radius = spec.size.x;
-        capsule.height = spec.size.y;
+        capsule.radius = placed.size.x;
+        capsule.height = placed.size.y;
         collider = &capsule;
       }
-      collider->isTrigger = spec.trigger;
+      collider->isTrigger = placed.trigger;
       scene.Awaken(object);
     }
     // A level that has been running a while: idle bodies sleep and the broadphase has
@@ -157,21 +157,21 @@ struct RawLevel {
   std::vector<std::unique_ptr<btCollisionObject>> objects;
 
   RawLevel() {
-    for (const ShapeSpec& spec : TheLevel().shapes) {
-      if (spec.kind == ShapeSpec::Box) {
-        shapes.push_back(
-            std::make_unique<btBoxShape>(btVector3(spec.size.x, spec.size.y, spec.size.z) * 0.5f));
+    for (const PlacedShape& placed : TheLevel().shapes) {
+      if (placed.kind == PlacedShape::Box) {
+        shapes.push_back(std::make_unique<btBoxShape>(
+            btVector3(placed.size.x, placed.size.y, placed.size.z) * 0.5f));
       } else {
         shapes.push_back(
-            std::make_unique<btCapsuleShape>(spec.size.x, spec.size.y - 2 * spec.size.x));
+            std::make_unique<btCapsuleShape>(placed.size.x, placed.size.y - 2 * placed.size.x));
       }
       auto object = std::make_unique<btCollisionObject>();
       object->setCollisionShape(shapes.back().get());
       object->setWorldTransform(
           btTransform(btQuaternion::getIdentity(),
-                      btVector3(spec.position.x, spec.position.y, spec.position.z)));
-      if (spec.trigger) object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-      world.addCollisionObject(object.get(), int(1u << spec.layer), -1);
+                      btVector3(placed.position.x, placed.position.y, placed.position.z)));
+      if (placed.trigger) object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      world.addCollisionObject(object.get(), int(1u << placed.layer), -1);
       objects.push_back(std::move(object));
     }
     for (int i = 0; i < 250; ++i) world.performDiscreteCollisionDetection();

@@ -4,6 +4,8 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/navigation.h"
+#include "platform/physics.h"
+#include "platform/rendering.h"
 #include "platform/ui.h"
 #include "player/player_components.h"
 #include "state/state_components.h"
@@ -12,10 +14,12 @@
 namespace rw {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
-  RegisterNavigationComponents(registry);
-  RegisterUiComponents(registry);
-  RegisterAudioComponents(registry);
   RegisterAnimationComponents(registry);
+  RegisterAudioComponents(registry);
+  RegisterNavigationComponents(registry);
+  RegisterPhysicsComponents(registry);
+  RegisterRenderingComponents(registry);
+  RegisterUiComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterWeaponComponents(registry);
   RegisterStateComponents(registry);

@@ -9,14 +9,18 @@
 #include <thread>
 
 #include "app/demo_scene.h"
+#include "app/game_components.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/content.h"
 #include "platform/input.h"
 #include "platform/input/sdl_input.h"
+#include "platform/preferences.h"
 #include "platform/rendering.h"
 #include "platform/rendering/gl_backend.h"
 #include "platform/rendering/window.h"
 #include "platform/scene.h"
+#include "platform/scene_loading.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_pass.h"
 #include "state/developer_tools.h"
@@ -72,13 +76,16 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
                 const WindowedSetup& setup) {
   std::filesystem::path dataDirectory =
       options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
-  std::error_code error;
-  std::filesystem::create_directories(dataDirectory, error);
-  if (error) {
-    err << "rotwalker: cannot use the data directory " << dataDirectory << ": " << error.message()
-        << "\n";
+  // A store that cannot be opened says why on the log and keeps the run going in memory.
+  PreferenceStore preferences = PreferenceStore::Open(dataDirectory);
+  auto buildList = BuildList::Load(options.contentDirectory);
+  if (!buildList.ok()) {
+    err << "rotwalker: " << buildList.error().message << "\n";
     return 1;
   }
+  ComponentRegistry components;
+  RegisterGameComponents(components);
+  ContentLibrary content(components, options.contentDirectory);
 
   WindowOptions windowOptions;
   windowOptions.width = options.windowWidth;
@@ -114,8 +121,19 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
   UiPass canvases(scene);
   renderer->AddOverlay(canvases);
 
+  scene.AddSystem<ScenePreferences>(preferences);
+  SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());
   if (setup) {
     setup(scene, *window);
+  } else if (!options.scene.empty()) {
+    if (auto failure = loader.LoadNow(options.scene)) {
+      err << "rotwalker: cannot load scene \"" << options.scene << "\": " << failure->message
+          << "\n";
+      return failure->kind == ContentError::Kind::kRefusedName ||
+                     failure->kind == ContentError::Kind::kNoSuchScene
+                 ? 2
+                 : 1;
+    }
   } else {
     BuildDemoScene(scene);
   }

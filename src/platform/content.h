@@ -62,7 +62,9 @@ class ContentResult {
   ContentResult(ContentError error) : state_(std::move(error)) {}
 
   bool ok() const { return std::holds_alternative<T>(state_); }
+  /// Only when ok().
   T& value() { return std::get<T>(state_); }
+  /// Only when not ok().
   const ContentError& error() const { return std::get<ContentError>(state_); }
 
  private:

@@ -13,4 +13,15 @@
 #include "platform/rendering/particle_system.h"
 #include "platform/rendering/post_process.h"
 #include "platform/rendering/quality.h"
+#include "platform/rendering/render_assets.h"
 #include "platform/rendering/renderer.h"
+
+namespace rw {
+
+class ComponentRegistry;
+
+/// Adds Camera, MeshFilter, MeshRenderer, SkinnedMeshRenderer, Light, ParticleSystem,
+/// LineRenderer and TrailRenderer under those names.
+void RegisterRenderingComponents(ComponentRegistry& registry);
+
+}  // namespace rw

@@ -55,6 +55,8 @@ struct EnumTraits;
 ///   static void Assign(T& value, std::string_view name);  // "" means none
 /// and, to have the loader refuse names of missing assets before it builds anything:
 ///   static std::string Check(std::string_view name);  // why the name is unusable, or ""
+/// Without Check, the loader tries Assign on a scratch value and refuses the name when it
+/// throws.
 template <class T>
 struct AssetTraits;
 
@@ -328,6 +330,17 @@ ValueType MakeValueType() {
                   }) {
       type.checkAsset = [](std::string_view name) -> std::string {
         return AssetTraits<M>::Check(name);
+      };
+    } else if constexpr (std::is_default_constructible_v<M>) {
+      // Without a Check, an Assign that throws is what says the name is unusable.
+      type.checkAsset = [](std::string_view name) -> std::string {
+        M scratch{};
+        try {
+          AssetTraits<M>::Assign(scratch, name);
+        } catch (const std::exception& error) {
+          return error.what();
+        }
+        return "";
       };
     }
     return type;

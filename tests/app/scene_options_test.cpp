@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "app/game_components.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/scene_list.h"
@@ -34,6 +35,14 @@ class SceneOptions : public ::testing::Test {
   std::ostringstream out, err;
   log::LogCapture capture;
 };
+
+TEST_F(SceneOptions, EveryModulesComponentsRegisterTogether) {
+  // Two modules claiming one name or one type would throw here.
+  ComponentRegistry registry;
+  RegisterGameComponents(registry);
+  EXPECT_NE(registry.Find("AudioSource"), nullptr);
+  EXPECT_NE(registry.Find("NavMeshAgent"), nullptr);
+}
 
 TEST_F(SceneOptions, FlagsAreRead) {
   ParsedCommandLine parsed = ParseCommandLine({"--headless", "--scene", "Plain"});

@@ -2,6 +2,7 @@
 
 // Components the content tests build scenes from, and a registry holding them.
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,23 @@ struct Sound {
   std::string name;
 };
 
+/// An asset that, like a clip synthesised on assignment, throws for a name it cannot make.
+struct Recipe {
+  std::string name;
+};
+
 }  // namespace content_test
+
+template <>
+struct AssetTraits<content_test::Recipe> {
+  static constexpr std::string_view kKind = "recipe";
+  static void Assign(content_test::Recipe& value, std::string_view name) {
+    if (!name.empty() && name != "stew") {
+      throw std::runtime_error("no recipe \"" + std::string(name) + "\"");
+    }
+    value.name = name;
+  }
+};
 
 template <>
 struct AssetTraits<content_test::Sound> {
@@ -87,6 +104,7 @@ class Kinds : public Component {
   std::vector<TemplateRef> spawns;
   AssetName sound;
   Sound clip;
+  Recipe recipe;
   UiEvent onClick;
 
   static void Describe(Schema<Kinds>& s) {
@@ -114,6 +132,7 @@ class Kinds : public Component {
     s.Field("spawns", &Kinds::spawns);
     s.Field("sound", &Kinds::sound);
     s.Field("clip", &Kinds::clip);
+    s.Field("recipe", &Kinds::recipe);
     s.Field("onClick", &Kinds::onClick);
   }
 };

@@ -67,6 +67,7 @@ const std::string kMissingTemplate =
 const std::string kEscapingTemplate =
     Object(R"({"type": "Kinds", "fields": {"spawn": "../scenes/First"}})");
 const std::string kMissingAsset = Object(R"({"type": "Kinds", "fields": {"clip": "whistle"}})");
+const std::string kThrowingAsset = Object(R"({"type": "Kinds", "fields": {"recipe": "soup"}})");
 const std::string kUnknownMethod = Object(
     R"({"type": "Kinds", "fields": {"onClick": {"target": "@Target", "component": "Menu", "method": "Fly"}}})");
 const std::string kWrongArgument = Object(
@@ -161,6 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
                  kMissingAsset.c_str(),
                  Kind::kMissingFile,
                  {"\"Holder/Thing\"", "field \"clip\"", "no sound named \"whistle\""}},
+        BadScene{"asset whose assignment throws",
+                 kThrowingAsset.c_str(),
+                 Kind::kMissingFile,
+                 {"\"Holder/Thing\"", "field \"recipe\"", "no recipe \"soup\""}},
         BadScene{"UI event to a missing method",
                  kUnknownMethod.c_str(),
                  Kind::kInvalid,

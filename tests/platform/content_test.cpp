@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content_components.h"
+#include "platform/log.h"
 #include "support/world.h"
 
 namespace rw {
@@ -20,11 +21,14 @@ class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override { Events().clear(); }
 
-  /// Loads scene JSON; fails the test with the loader's message on error.
+  /// Loads scene JSON; fails the test with the loader's message on error, or when
+  /// building what was checked logged any trouble.
   void Load(const std::string& text) {
+    log::LogCapture capture;
     if (auto error = content.LoadSceneText(world.scene(), text, "scenes/Test.json")) {
       FAIL() << error->message;
     }
+    for (const log::Line& line : capture.lines()) ADD_FAILURE() << line.text;
   }
   Kinds& KindsOn(std::string_view path) {
     SceneObject* object = world.scene().Find(path);
@@ -49,7 +53,7 @@ TEST_F(ContentTest, EveryFieldKindReadsFromJson) {
       "target": "@Other", "anchor": "@Other", "probe": {"ref": "@Other", "index": 1},
       "targets": ["@Other", null, "@Thing"],
       "spawn": "props/crate", "spawns": ["props/crate", null],
-      "sound": "sounds/shot", "clip": "boom",
+      "sound": "sounds/shot", "clip": "boom", "recipe": "stew",
       "onClick": {"target": "@Other", "component": "Menu", "method": "PlayGame", "args": ["Yard"]}
     }}]}
   ]})");
@@ -94,6 +98,7 @@ TEST_F(ContentTest, EveryFieldKindReadsFromJson) {
   EXPECT_FALSE(k.spawns[1]);
   EXPECT_EQ(k.sound.name, "sounds/shot");
   EXPECT_EQ(k.clip.name, "boom");
+  EXPECT_EQ(k.recipe.name, "stew");
   k.onClick.Invoke();
   EXPECT_EQ(other.GetComponent<Menu>()->played, (std::vector<std::string>{"Yard"}));
 }
@@ -170,13 +175,14 @@ TEST_F(ContentTest, UiEventsBindToMethodsWithAndWithoutArguments) {
 TEST_F(ContentTest, TemplateInstancesTakeOverridesAndKeepTheirOwnReferences) {
   Load(R"({"objects": [
     {"name": "Shelf", "children": [
-      {"template": "props/crate", "name": "Crate A", "tag": "Loot",
+      {"template": "props/crate", "name": "Crate A", "id": "a", "tag": "Loot",
        "transform": {"position": [5, 0, 0]},
        "components": [{"type": "Kinds", "fields": {"count": 7}}, {"type": "Menu"}],
        "overrides": {"Lid": {"active": false,
                               "components": [{"type": "Kinds", "fields": {"label": "lid"}}]}}},
       {"template": "props/crate"}
-    ]}
+    ]},
+    {"name": "Watcher", "components": [{"type": "Kinds", "fields": {"target": "#a"}}]}
   ]})");
   SceneObject& a = *world.scene().Find("Shelf/Crate A");
   EXPECT_EQ(a.tag(), "Loot");
@@ -188,6 +194,9 @@ TEST_F(ContentTest, TemplateInstancesTakeOverridesAndKeepTheirOwnReferences) {
   SceneObject& lid = *world.scene().Find("Shelf/Crate A/Lid");
   EXPECT_EQ(k.target.get(), &lid) << "template paths start at the copy's root";
   EXPECT_EQ(k.anchor.get(), &a.transform);
+  ASSERT_EQ(k.targets.size(), 1u);
+  EXPECT_EQ(k.targets[0].get(), &a) << "the template's own id for its root still resolves";
+  EXPECT_EQ(KindsOn("Watcher").target.get(), &a) << "and so does the id the scene gave it";
   EXPECT_EQ(k.probe.get(), lid.GetComponent<Probe>());
   EXPECT_FALSE(lid.activeSelf());
   EXPECT_EQ(lid.GetComponent<Kinds>()->label, "lid");

@@ -183,3 +183,36 @@ TEST_F(BodyTest, AKinematicBodyMadeDynamicFallsWithTheVelocityGivenIt) {
 
 }  // namespace
 }  // namespace rw::physics_test
+
+namespace rw::physics_test {
+namespace {
+
+// Builds a crate from inside a frame hook, as a UI click that loads a level would.
+class CrateMaker : public SceneSystem {
+ public:
+  explicit CrateMaker(Scene& scene) : scene_(scene) {}
+  void DeliverUiEvents() override {
+    if (made_) return;
+    made_ = true;
+    scene_.CreateObject("crate").AddComponent<BoxCollider>();
+  }
+
+ private:
+  Scene& scene_;
+  bool made_ = false;
+};
+
+class IdleSystem : public SceneSystem {};
+
+TEST(PhysicsWorldTest, TheWorldMayAppearInsideAnotherSystemsHook) {
+  testing::World world;
+  world.scene().AddSystem<CrateMaker>(world.scene());
+  world.scene().AddSystem<IdleSystem>();  // walked after the hook that adds the world
+  world.Step(3);
+  auto* physics = world.scene().FindSystem<PhysicsWorld>();
+  ASSERT_NE(physics, nullptr);
+  EXPECT_TRUE(physics->Raycast({0, 0, -5}, {0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace rw::physics_test

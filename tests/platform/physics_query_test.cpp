@@ -109,12 +109,11 @@ TEST_F(QueryTest, AHitOnABodyReportsTheBodysObjectAsTransformAndTheStruckCollide
 }
 
 TEST_F(QueryTest, MeshCollidersBlockFromTheFrontAndNotFromBehind) {
-  auto mesh = std::make_shared<TriangleMesh>();
-  mesh->AddBox({0, 0, 0}, {2, 2, 2});
   SceneObject& room = world.Create("room");
   room.transform.localPosition = {0, 0, 5};
   auto& collider = room.AddComponent<MeshCollider>();
-  collider.mesh = mesh;
+  collider.mesh.AddBox({0, 0, 0}, {2, 2, 2});
+  collider.mesh.indices.insert(collider.mesh.indices.end(), {0, 1, 99});  // dropped
 
   auto outside = physics().Raycast({0, 0, 0}, {0, 0, 1});
   ASSERT_TRUE(outside);
@@ -141,7 +140,7 @@ TEST_F(QueryTest, TheDownwardSphereCastFindsTheGroundAndIgnoresTriggersAndItsOwn
   // The ground probe of a body standing on the floor.
   float reach = capsule.height / 2 - capsule.radius + 0.01f;
   auto ground = physics().SphereCast(player.transform.position(), capsule.radius, {0, -1, 0}, reach,
-                                     LayerMask::All(), QueryTriggers::Ignore);
+                                     LayerMask::Everything(), QueryTriggers::Ignore);
   ASSERT_TRUE(ground);
   EXPECT_EQ(ground->collider->object().name, "floor");
   EXPECT_NEAR(ground->normal.y, 1, 1e-3);
@@ -149,7 +148,7 @@ TEST_F(QueryTest, TheDownwardSphereCastFindsTheGroundAndIgnoresTriggersAndItsOwn
   EXPECT_NEAR(ground->point.y, 0, 0.02f);
 
   // Counting triggers, the same probe from higher up stops on the ladder volume.
-  LayerMask notPlayer{LayerMask::All().bits & ~LayerMask::Of({layers::kPlayer}).bits};
+  LayerMask notPlayer{LayerMask::Everything().bits & ~LayerMask::Of({layers::kPlayer}).bits};
   auto withTriggers = physics().SphereCast({0, 3, 0}, 0.5f, {0, -1, 0}, 5, notPlayer);
   ASSERT_TRUE(withTriggers);
   EXPECT_EQ(withTriggers->collider, &ladder);

@@ -17,7 +17,9 @@ const ObjectSpec* ScopeRoot(const ObjectSpec& owner, const Scope& scope) {
 }
 
 const ObjectSpec* FindId(const ObjectSpec& root, std::string_view id, const Scope& scope) {
-  if (root.idScope == &scope && root.id == id) return &root;
+  for (const ObjectSpec::Id& own : root.ids) {
+    if (own.scope == &scope && own.name == id) return &root;
+  }
   for (const auto& child : root.children) {
     if (const ObjectSpec* found = FindId(*child, id, scope)) return found;
   }

@@ -11,8 +11,7 @@ std::unique_ptr<ObjectSpec> ObjectSpec::Clone(ObjectSpec* newParent) const {
   copy->position = position;
   copy->eulerDegrees = eulerDegrees;
   copy->scale = scale;
-  copy->id = id;
-  copy->idScope = idScope;
+  copy->ids = ids;
   copy->scopeRoots = scopeRoots;
   copy->components = components;
   copy->parent = newParent;

@@ -45,8 +45,11 @@ struct ObjectSpec {
   Vector3 position{0, 0, 0};
   Vector3 eulerDegrees{0, 0, 0};
   Vector3 scale{1, 1, 1};
-  std::string id;  ///< "#id" target within idScope
-  const Scope* idScope = nullptr;
+  struct Id {
+    const Scope* scope;  ///< "#name" finds this object from values of that file
+    std::string name;
+  };
+  std::vector<Id> ids;  ///< a template's root may have one in its file and one where used
   std::vector<const Scope*> scopeRoots;  ///< files whose "@" paths start here
   std::vector<ComponentSpec> components;
   std::vector<std::unique_ptr<ObjectSpec>> children;

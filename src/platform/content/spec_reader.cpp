@@ -91,8 +91,7 @@ std::unique_ptr<ObjectSpec> SpecReader::ReadObject(const json& value, ObjectSpec
     if (!ids_.insert(id.get<std::string>()).second) {
       FailAt(spec.get(), "id " + Quoted(id.get<std::string>()) + " is used twice in this file");
     }
-    spec->id = id.get<std::string>();
-    spec->idScope = scope_.get();
+    spec->ids.push_back({scope_.get(), id.get<std::string>()});
   }
   ReadProperties(*spec, value, context);
   if (context == Context::kInstance && value.contains("overrides")) {

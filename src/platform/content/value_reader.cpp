@@ -233,7 +233,14 @@ std::optional<ValueError> ValueReader::Read(const ValueType& type, const json& v
         std::string problem = type.checkAsset(value.get_ref<const std::string&>());
         if (!problem.empty()) return ValueError{ContentError::Kind::kMissingFile, "", problem};
       }
-      if (target) type.assignAsset(target, value.get_ref<const std::string&>());
+      if (target) {
+        try {
+          type.assignAsset(target, value.get_ref<const std::string&>());
+        } catch (const std::exception& error) {
+          // Checked before; an asset that broke since leaves the field empty.
+          return ValueError{ContentError::Kind::kMissingFile, "", error.what()};
+        }
+      }
       return std::nullopt;
     case ValueKind::kUiEvent:
       return ReadUiEvent(value, target, owner, scope);

@@ -50,7 +50,8 @@ struct ShapeKey {
   Vector3 center{0, 0, 0};
   Vector3 dimensions{0, 0, 0};  // box size; sphere radius in x; capsule radius, height, axis
   Vector3 scale{1, 1, 1};
-  const TriangleMesh* mesh = nullptr;
+  std::size_t meshVertices = 0;  // a mesh is rebuilt when its sizes change
+  std::size_t meshIndices = 0;
   bool trigger = false;
   int layer = 0;
   bool operator==(const ShapeKey&) const = default;
@@ -172,7 +173,6 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::ColliderState*> freshColliders;
   std::vector<physics_detail::BodyState*> freshBodies;
   std::uint64_t nextSerial = 1;
-  float lastStep = 0.02f;
 
   // Placement in Bullet (world.cpp, bodies.cpp).
   void AddStandalone(physics_detail::ColliderState& state);

@@ -12,6 +12,8 @@
 namespace rw {
 
 class Rigidbody;
+template <class T>
+class Schema;
 namespace physics_detail {
 struct ColliderState;
 }
@@ -64,6 +66,7 @@ class BoxCollider final : public Collider {
   Vector3 center{0, 0, 0};  ///< in the object's local frame, metres
   Vector3 size{1, 1, 1};    ///< full edge lengths before scaling, metres, >= 0
   ColliderShape shape() const override { return ColliderShape::Box; }
+  static void Describe(Schema<BoxCollider>& s);
 };
 
 class SphereCollider final : public Collider {
@@ -71,6 +74,7 @@ class SphereCollider final : public Collider {
   Vector3 center{0, 0, 0};  ///< local, metres
   float radius = 0.5f;      ///< metres, >= 0; scaled by the largest axis scale
   ColliderShape shape() const override { return ColliderShape::Sphere; }
+  static void Describe(Schema<SphereCollider>& s);
 };
 
 enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
@@ -83,25 +87,30 @@ class CapsuleCollider final : public Collider {
   float height = 2.0f;
   CapsuleDirection direction = CapsuleDirection::Y;  ///< the local axis the capsule runs along
   ColliderShape shape() const override { return ColliderShape::Capsule; }
+  static void Describe(Schema<CapsuleCollider>& s);
 };
 
 /// Triangles in a collider's local frame, counter-clockwise seen from outside.
 struct TriangleMesh {
   std::vector<Vector3> vertices;
-  std::vector<std::uint32_t> indices;  ///< three per triangle, into `vertices`
+  std::vector<int> indices;  ///< three per triangle, into `vertices`
 
   /// Appends the twelve outward-facing triangles of a box: level geometry made of boxes.
   void AddBox(Vector3 center, Vector3 size, Quaternion rotation = Quaternion(1, 0, 0, 0));
   std::size_t triangleCount() const { return indices.size() / 3; }
+  static void Describe(Schema<TriangleMesh>& s);
 };
 
 /// Static triangle geometry for level walls and floors. Queries never hit its back faces.
-/// A mesh collider is always static, even under a rigid body.
+/// A mesh collider is always static, even under a rigid body. The shape is rebuilt at the
+/// next step when the number of vertices or indices changes; to edit a mesh in place
+/// without that, switch the collider off and on.
 class MeshCollider final : public Collider {
  public:
-  /// Shared between copies; indices outside `vertices` drop their triangle.
-  std::shared_ptr<const TriangleMesh> mesh;
+  /// Indices outside `vertices` drop their triangle.
+  TriangleMesh mesh;
   ColliderShape shape() const override { return ColliderShape::Mesh; }
+  static void Describe(Schema<MeshCollider>& s);
 };
 
 }  // namespace rw

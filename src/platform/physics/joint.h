@@ -7,6 +7,8 @@
 namespace rw {
 
 class Rigidbody;
+template <class T>
+class Schema;
 namespace physics_detail {
 struct JointState;
 }
@@ -41,6 +43,7 @@ class CharacterJoint final : public Joint {
   float highTwistLimit = 70;   ///< degrees, in [0, 180]
   float swing1Limit = 40;      ///< degrees, in [0, 180], about `swingAxis`
   float swing2Limit = 40;      ///< degrees, in [0, 180], about the axis normal to both
+  static void Describe(Schema<CharacterJoint>& s);
 };
 
 /// Turns about `axis` only: a ragdoll elbow or knee.
@@ -49,6 +52,7 @@ class HingeJoint final : public Joint {
   bool useLimits = false;
   float minLimit = 0;  ///< degrees, in [-180, 180]
   float maxLimit = 0;  ///< degrees, in [minLimit, 180]
+  static void Describe(Schema<HingeJoint>& s);
 };
 
 }  // namespace rw

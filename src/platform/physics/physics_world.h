@@ -13,6 +13,7 @@
 namespace rw {
 
 class Collider;
+class ComponentRegistry;
 class Joint;
 class Rigidbody;
 class Scene;
@@ -91,5 +92,8 @@ class PhysicsWorld final : public SceneSystem {
 
 /// The scene's physics world, created the first time it is asked for.
 PhysicsWorld& Physics(Scene& scene);
+
+/// Adds the rigid body, collider and joint components to the content registry.
+void RegisterPhysicsComponents(ComponentRegistry& registry);
 
 }  // namespace rw

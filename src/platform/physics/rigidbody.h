@@ -7,6 +7,8 @@
 
 namespace rw {
 
+template <class T>
+class Schema;
 namespace physics_detail {
 struct BodyState;
 }
@@ -79,6 +81,8 @@ class Rigidbody final : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+  static void Describe(Schema<Rigidbody>& s);
 
  private:
   friend class PhysicsWorld;

@@ -13,7 +13,7 @@ bool Bounds::Contains(Vector3 point) const {
 }
 
 void TriangleMesh::AddBox(Vector3 center, Vector3 size, Quaternion rotation) {
-  const auto first = static_cast<std::uint32_t>(vertices.size());
+  const int first = int(vertices.size());
   Vector3 half = size * 0.5f;
   for (int i = 0; i < 8; ++i) {
     Vector3 corner((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
@@ -21,7 +21,7 @@ void TriangleMesh::AddBox(Vector3 center, Vector3 size, Quaternion rotation) {
     vertices.push_back(center + rotation * corner);
   }
   // Corner i has x set by bit 0, y by bit 1, z by bit 2; each face wound outward.
-  static constexpr std::uint32_t kFaces[12][3] = {
+  static constexpr int kFaces[12][3] = {
       {0, 2, 3}, {0, 3, 1},  // -z
       {4, 5, 7}, {4, 7, 6},  // +z
       {0, 4, 6}, {0, 6, 2},  // -x
@@ -30,7 +30,7 @@ void TriangleMesh::AddBox(Vector3 center, Vector3 size, Quaternion rotation) {
       {2, 6, 7}, {2, 7, 3},  // +y
   };
   for (const auto& face : kFaces) {
-    for (std::uint32_t corner : face) indices.push_back(first + corner);
+    for (int corner : face) indices.push_back(first + corner);
   }
 }
 
@@ -73,9 +73,12 @@ ShapeKey KeyOf(const Collider& collider, Vector3 scale) {
       key.dimensions = {capsule.radius, capsule.height, float(int(capsule.direction))};
       break;
     }
-    case ColliderShape::Mesh:
-      key.mesh = static_cast<const MeshCollider&>(collider).mesh.get();
+    case ColliderShape::Mesh: {
+      const TriangleMesh& mesh = static_cast<const MeshCollider&>(collider).mesh;
+      key.meshVertices = mesh.vertices.size();
+      key.meshIndices = mesh.indices.size();
       break;
+    }
   }
   return key;
 }
@@ -90,17 +93,16 @@ btScalar MaxAbs(Vector3 v) {
 }
 
 std::unique_ptr<btCollisionShape> BuildMesh(ColliderState& state) {
-  const TriangleMesh* mesh = state.key.mesh;
+  const TriangleMesh& mesh = static_cast<const MeshCollider&>(*state.collider).mesh;
   state.meshVertices.clear();
   state.meshIndices.clear();
-  if (mesh) {
-    for (Vector3 v : mesh->vertices) state.meshVertices.push_back(ToBt(v * state.key.scale));
-    const std::size_t count = mesh->vertices.size();
-    for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
-      std::uint32_t a = mesh->indices[t], b = mesh->indices[t + 1], c = mesh->indices[t + 2];
-      if (a >= count || b >= count || c >= count) continue;
-      state.meshIndices.insert(state.meshIndices.end(), {int(a), int(b), int(c)});
-    }
+  for (Vector3 v : mesh.vertices) state.meshVertices.push_back(ToBt(v * state.key.scale));
+  const int count = int(mesh.vertices.size());
+  auto valid = [&](int index) { return index >= 0 && index < count; };
+  for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    int a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+    if (!valid(a) || !valid(b) || !valid(c)) continue;
+    state.meshIndices.insert(state.meshIndices.end(), {a, b, c});
   }
   if (state.meshIndices.empty()) {
     // Nothing to collide with; an empty shape keeps the collider's bookkeeping uniform.

@@ -25,7 +25,7 @@ void EraseIndexed(std::vector<std::unique_ptr<State>>& list, State& state) {
   list.pop_back();
 }
 
-// Unity-like surface defaults: some grip, no bounce.
+// Surfaces grip a little and do not bounce.
 constexpr btScalar kFriction = 0.6f;
 
 }  // namespace
@@ -224,7 +224,6 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::StepPhysics(float fixedDeltaTime) {
   if (fixedDeltaTime <= 0) return;
-  impl_->lastStep = fixedDeltaTime;
   impl_->Sync();
   // Drag as the design has it, v <- v / (1 + drag * dt); Bullet's own damping stays off.
   for (auto& body : impl_->bodies) {

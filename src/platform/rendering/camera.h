@@ -4,12 +4,16 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/layer_mask.h"
 #include "platform/math.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/post_process.h"
 #include "platform/scene/component.h"
 
 namespace rw {
+
+template <class T>
+class Schema;
 
 inline constexpr std::string_view kMainCameraTag = "MainCamera";
 
@@ -26,10 +30,12 @@ class Camera : public Component {
   float farClipPlane = 500;    ///< metres, > nearClipPlane
   Color backgroundColor{0.18f, 0.2f, 0.24f, 1};
   CameraClear clearFlags = CameraClear::Color;
-  std::uint32_t cullingMask = 0xffffffffu;  ///< bit n set: draws objects on layer n
+  LayerMask cullingMask = LayerMask::Everything();  ///< the layers this camera draws
   float depth = 0;  ///< cameras draw in increasing depth; later ones draw over earlier ones
   /// Screen effects; shared with every camera that holds the same profile. Null: none.
   std::shared_ptr<PostProcessProfile> postProcessProfile;
+
+  static void Describe(Schema<Camera>& s);
 
   /// The camera of the first active object tagged "MainCamera", else the first enabled
   /// camera the scene's renderer drew with, else null.

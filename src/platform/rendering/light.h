@@ -5,6 +5,9 @@
 
 namespace rw {
 
+template <class T>
+class Schema;
+
 enum class LightType { Directional, Point };
 
 /// A directional light shines along its object's forward axis; a point light from its
@@ -18,6 +21,8 @@ class Light : public Component {
   /// Casts shadows where the quality level has shadows; only the brightest directional
   /// light does.
   bool shadows = true;
+
+  static void Describe(Schema<Light>& s);
 };
 
 }  // namespace rw

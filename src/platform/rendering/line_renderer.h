@@ -8,6 +8,9 @@
 
 namespace rw {
 
+template <class T>
+class Schema;
+
 /// A camera-facing ribbon through a list of points.
 class LineRenderer : public Component {
  public:
@@ -18,6 +21,8 @@ class LineRenderer : public Component {
   Color startColor{1, 1, 1, 1};
   Color endColor{1, 1, 1, 1};
   bool additive = false;
+
+  static void Describe(Schema<LineRenderer>& s);
 };
 
 /// A ribbon left behind by its moving object, each point fading out `time` seconds after
@@ -36,6 +41,8 @@ class TrailRenderer : public Component {
   Color startColor{1, 0.9f, 0.6f, 1};
   Color endColor{1, 0.9f, 0.6f, 0};
   bool additive = true;
+
+  static void Describe(Schema<TrailRenderer>& s);
 
   /// Newest first.
   const std::deque<Point>& points() const { return points_; }

@@ -11,6 +11,9 @@
 
 namespace rw {
 
+template <class T>
+class Schema;
+
 struct MeshVertex {
   Vector3 position;
   Vector3 normal;
@@ -56,6 +59,8 @@ MeshRef PrimitiveMesh(std::string_view name);
 class MeshFilter : public Component {
  public:
   MeshRef mesh;
+
+  static void Describe(Schema<MeshFilter>& s);
 };
 
 }  // namespace rw

@@ -7,6 +7,9 @@
 
 namespace rw {
 
+template <class T>
+class Schema;
+
 /// Draws the mesh of the MeshFilter on its object. Submesh i uses `materials[i]`; a
 /// mesh with more submeshes than materials uses the last material for the rest.
 ///
@@ -23,11 +26,16 @@ class MeshRenderer : public Component {
 
   /// Slot 0, or null when the list is empty.
   Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }
+
+  static void Describe(Schema<MeshRenderer>& s);
 };
 
 /// The renderer of a composite model built from child objects: its material list is
 /// the model's slots, which the parts below it name through `MeshRenderer::modelSlot`.
 /// It draws a mesh of its own too when its object has a MeshFilter.
-class SkinnedMeshRenderer : public MeshRenderer {};
+class SkinnedMeshRenderer : public MeshRenderer {
+ public:
+  static void Describe(Schema<SkinnedMeshRenderer>& s);
+};
 
 }  // namespace rw

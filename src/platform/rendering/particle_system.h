@@ -8,6 +8,9 @@
 
 namespace rw {
 
+template <class T>
+class Schema;
+
 /// Camera-facing sprites thrown out of the object along its forward axis: muzzle flashes,
 /// blood, impacts. Particles live in world space, so moving the emitter leaves them behind.
 /// Its own random sequence, so effects never take draws the game's logic depends on.
@@ -36,6 +39,8 @@ class ParticleSystem : public Component {
   float gravity = 0;           ///< multiplies 9.81 m/s² downwards
   bool additive = true;        ///< adds light (flashes) instead of covering (smoke, blood)
   int maxParticles = 200;      ///< > 0
+
+  static void Describe(Schema<ParticleSystem>& s);
 
   /// Starts a new play: emits the burst now and emission runs for `duration`.
   void Play();

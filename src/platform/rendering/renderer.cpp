@@ -164,7 +164,7 @@ void Renderer::Gather() {
     frame_.views.push_back({camera->viewMatrix(), camera->projectionMatrix(),
                             camera->transform().position(), camera->backgroundColor,
                             camera->nearClipPlane, camera->farClipPlane,
-                            camera->clearFlags == CameraClear::Color, camera->cullingMask,
+                            camera->clearFlags == CameraClear::Color, camera->cullingMask.bits,
                             camera->postProcessProfile.get()});
   }
   // The brightest directional light goes first: it is the one that may cast shadows.

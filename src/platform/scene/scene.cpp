@@ -242,7 +242,7 @@ void Scene::TakeDown(const std::vector<SceneObject*>& objects) {
       if (component.created_) component.OnRemove();
       scheduler_.CancelAllRepeating(&component);
     }
-    for (auto& system : systems_) system->OnObjectRemoved(*object);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectRemoved(*object);
   }
 }
 
@@ -318,8 +318,9 @@ void Scene::Step(float realDeltaSeconds) {
   time_.deltaTime = frameDelta;
   time_.time += frameDelta;
 
-  for (auto& system : systems_) system->PollInput();
-  for (auto& system : systems_) system->DeliverUiEvents();
+  // By index: a hook may add a system (the physics world appears with the first collider).
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->DeliverUiEvents();
 
   physicsAccumulator_ += frameDelta;
   time_.deltaTime = time_.fixedDeltaTime;
@@ -327,7 +328,9 @@ void Scene::Step(float realDeltaSeconds) {
   while (physicsAccumulator_ + kTimeTolerance >= time_.fixedDeltaTime &&
          steps < time_.maximumPhysicsSteps) {
     RunTicks(physicsTicks_, &Component::PhysicsTick);
-    for (auto& system : systems_) system->StepPhysics(time_.fixedDeltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+      systems_[i]->StepPhysics(time_.fixedDeltaTime);
+    }
     physicsAccumulator_ -= time_.fixedDeltaTime;
     ++steps;
   }
@@ -338,9 +341,9 @@ void Scene::Step(float realDeltaSeconds) {
   RunFirstFrames();
   RunTicks(frameTicks_, &Component::FrameTick);
   scheduler_.RunDue();
-  for (auto& system : systems_) system->Animate();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate();
   RunTicks(lateTicks_, &Component::LateTick);
-  for (auto& system : systems_) system->Render();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   scheduler_.RunEndOfFrame();
   ProcessRemovals();
 }

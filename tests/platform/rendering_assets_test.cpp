@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/rendering.h"
+#include "platform/schema.h"
+
+namespace rw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RenderAssetFiles : public ::testing::Test {
+ protected:
+  RenderAssetFiles() {
+    std::string pattern = (fs::temp_directory_path() / "rotwalker-render-XXXXXX").string();
+    directory = mkdtemp(pattern.data());
+    fs::create_directories(directory / "materials");
+    fs::create_directories(directory / "effects");
+  }
+  ~RenderAssetFiles() override { fs::remove_all(directory); }
+  void Write(const std::string& relative, const std::string& text) {
+    std::ofstream(directory / relative) << text;
+  }
+  fs::path directory;
+};
+
+TEST_F(RenderAssetFiles, MaterialReadsColoursAsListsOrHexAndIsSharedByName) {
+  Write("materials/Eyes.json", R"({"color": "#ff8000", "emission": [2, 0.5, 0]})");
+  RenderAssetLibrary library(directory);
+  MaterialRef eyes = library.Material("Eyes");
+  EXPECT_EQ(eyes->name, "Eyes");
+  EXPECT_NEAR(eyes->color.g, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(eyes->color.a, 1);
+  EXPECT_EQ(eyes->emission, Color(2, 0.5f, 0, 1));
+  EXPECT_EQ(library.Material("Eyes"), eyes);
+}
+
+TEST_F(RenderAssetFiles, BrokenMaterialsSayWhichFileAndWhatIsWrong) {
+  Write("materials/Typo.json", R"({"colour": [1, 0, 0]})");
+  Write("materials/Short.json", R"({"color": [1, 0]})");
+  Write("materials/Garbled.json", R"({"color": )");
+  RenderAssetLibrary library(directory);
+  struct Case {
+    const char* name;
+    const char* mentions;
+  };
+  for (Case c : {Case{"Typo", "unknown field \"colour\""}, Case{"Short", "expected a colour"},
+                 Case{"Garbled", "Garbled.json"}, Case{"Missing", "no such file"},
+                 Case{"../effects/x", "plain names only"}}) {
+    SCOPED_TRACE(c.name);
+    std::string problem = library.CheckMaterial(c.name);
+    EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;
+    EXPECT_THROW(library.Material(c.name), RenderContentError);
+  }
+  EXPECT_EQ(library.CheckMaterial(""), "") << "no material is allowed";
+}
+
+TEST_F(RenderAssetFiles, ProfileKeepsOneObjectPerNameSoSwitchesHoldEverywhere) {
+  Write("effects/Game.json", R"({"bloom": {"enabled": true, "iterations": 4},
+                                 "vignette": {"intensity": 0.6}})");
+  RenderAssetLibrary library(directory);
+  ProfileRef first = library.Profile("Game");
+  EXPECT_TRUE(first->bloom.enabled);
+  EXPECT_EQ(first->bloom.iterations, 4);
+  EXPECT_FLOAT_EQ(first->vignette.intensity, 0.6f);
+  EXPECT_FALSE(first->colorGrading.enabled);
+  first->bloom.enabled = false;
+  EXPECT_FALSE(library.Profile("Game")->bloom.enabled);
+
+  Write("effects/Bad.json", R"({"bloom": {"iterations": 2.5}})");
+  EXPECT_NE(library.CheckProfile("Bad").find("\"iterations\" must be a whole number"),
+            std::string::npos);
+}
+
+TEST(RenderAssets, TheGamesDefaultProfileLoads) {
+  EXPECT_EQ(RenderAssets().CheckProfile("Default"), "");
+}
+
+TEST(RenderingRegistration, ComponentsAreAuthoredByTheirNames) {
+  ComponentRegistry registry;
+  RegisterRenderingComponents(registry);
+  for (const char* name : {"Camera", "MeshFilter", "MeshRenderer", "SkinnedMeshRenderer", "Light",
+                           "ParticleSystem", "LineRenderer", "TrailRenderer"}) {
+    EXPECT_NE(registry.Find(name), nullptr) << name;
+  }
+  EXPECT_NE(registry.Find("SkinnedMeshRenderer")->FindField("materials"), nullptr);
+  EXPECT_NE(registry.Find("ParticleSystem")->FindMethod("Play"), nullptr);
+  const FieldInfo* mesh = registry.Find("MeshFilter")->FindField("mesh");
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->type->checkAsset("Capsule"), "");
+  EXPECT_NE(mesh->type->checkAsset("Teapot").find("no mesh named \"Teapot\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rw
