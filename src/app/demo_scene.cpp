@@ -97,7 +97,7 @@ void BuildDemoScene(Scene& scene) {
   cameraObject.AddComponent<CrosshairOwner>();
 
   SceneObject& sun = scene.CreateObject("Sun");
-  sun.transform.SetEulerAngles({50, 30, 0});
+  sun.transform.SetEulerAngles({50, -35, 0});
   Light& sunLight = sun.AddComponent<Light>();
   sunLight.color = {1, 0.95f, 0.85f, 1};
   sunLight.intensity = 0.9f;

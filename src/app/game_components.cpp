@@ -9,7 +9,9 @@
 #include "platform/ui.h"
 #include "player/player_components.h"
 #include "state/state_components.h"
+#include "waves/wave_components.h"
 #include "weapons/weapon_components.h"
+#include "zombies/zombie_components.h"
 
 namespace rw {
 
@@ -24,6 +26,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterWeaponComponents(registry);
   RegisterStateComponents(registry);
   RegisterControlsComponents(registry);
+  RegisterZombieComponents(registry);
+  RegisterWaveComponents(registry);
 }
 
 }  // namespace rw

@@ -2,7 +2,6 @@
 
 #include "controls/rigidbody_first_person_controller.h"
 #include "controls/stick_deflection.h"
-#include "platform/rendering/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 

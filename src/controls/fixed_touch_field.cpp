@@ -18,7 +18,8 @@ void FixedTouchField::OnPointerClick(PointerEvent& event) {
 }
 
 void FixedTouchField::OnPointerUp(PointerEvent& event) {
-  Pressed = false;
+  // A finger that was taken over by a later one no longer steers the view.
+  if (event.pointerId == PointerId) Pressed = false;
   // The finger may have left the fire joystick's area: release it whatever lies beneath.
   if (SceneObject* stick = shootJoystickObject.get()) {
     PointerEvent copy = event;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/joystick.h"
-#include "platform/scene/pointer_event.h"
 
 namespace rw {
 

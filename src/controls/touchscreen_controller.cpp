@@ -30,9 +30,11 @@ void TouchscreenController::FrameTick() {
   if (!input) return;
   if (input->GetKeyDown(Key::T)) useTouch = !useTouch;
 
+  // The movement stick only takes fingers in touch mode.
+  if (FixedJoystick* stick = moveJoystick.get()) stick->enabled = useTouch;
   if (RigidbodyFirstPersonController* body = fps.get()) {
     if (useTouch) {
-      FeedFromTouch(*body, *input);
+      FeedFromTouch(*body);
     } else {
       FeedFromKeyboardAndMouse(*body, *input);
     }
@@ -45,17 +47,14 @@ void TouchscreenController::FrameTick() {
   }
 }
 
-void TouchscreenController::FeedFromTouch(RigidbodyFirstPersonController& body, const Input&) {
-  FixedJoystick* stick = moveJoystick.get();
-  if (stick) body.RunAxis = stick->input;
+void TouchscreenController::FeedFromTouch(RigidbodyFirstPersonController& body) {
+  if (const FixedJoystick* stick = moveJoystick.get()) body.RunAxis = stick->input;
   if (const FixedTouchField* field = touchField.get()) body.mouseLook.lookAxis = field->TouchDist;
-  if (stick) stick->enabled = true;
 }
 
 void TouchscreenController::FeedFromKeyboardAndMouse(RigidbodyFirstPersonController& body,
                                                      const Input& input) {
   FixedJoystick* stick = moveJoystick.get();
-  if (stick) stick->enabled = false;
   body.mouseLook.lookAxis.y = input.GetAxis("Mouse Y") * kMouseLookScale;
   body.mouseLook.lookAxis.x = input.GetAxis("Mouse X") * kMouseLookScale;
   body.RunAxis.x = input.GetAxisRaw("Horizontal");

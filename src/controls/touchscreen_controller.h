@@ -9,6 +9,7 @@ template <class T>
 class Schema;
 class FixedJoystick;
 class FixedTouchField;
+class Input;
 class RigidbodyFirstPersonController;
 
 /// Feeds the body controller every frame: in touch mode the look field's drag and the
@@ -36,7 +37,7 @@ class TouchscreenController : public LookInputMode {
   void FrameTick() override;
 
  private:
-  void FeedFromTouch(RigidbodyFirstPersonController& body, const class Input& input);
+  void FeedFromTouch(RigidbodyFirstPersonController& body);
   void FeedFromKeyboardAndMouse(RigidbodyFirstPersonController& body, const Input& input);
 };
 

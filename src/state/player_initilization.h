@@ -18,7 +18,8 @@ class PlayerInitilization : public Component {
   static constexpr std::string_view kPlayerTag = "Player";
   static constexpr std::string_view kLightsTag = "Lights";
 
-  /// Switched by the graphics quality; the main camera's profile when unset.
+  /// Switched by the graphics quality (an asset shared with the cameras that use it); the
+  /// main camera's profile when unset.
   std::shared_ptr<PostProcessProfile> postProccessing;
   /// The level's extra lights; the object tagged "Lights" replaces it at creation.
   Ref<SceneObject> lights;

@@ -1,3 +1,4 @@
+#include "platform/rendering/render_assets.h"
 #include "platform/schema.h"
 #include "state/enable_graphics_menu.h"
 #include "state/player_initilization.h"
@@ -11,6 +12,7 @@ void EnableGraphicsMenu::Describe(Schema<EnableGraphicsMenu>& s) {
 }
 
 void PlayerInitilization::Describe(Schema<PlayerInitilization>& s) {
+  s.Field("postProccessing", &PlayerInitilization::postProccessing);
   s.Field("lights", &PlayerInitilization::lights);
   s.Method("SetGraphicsQuality", &PlayerInitilization::SetGraphicsQuality);
 }

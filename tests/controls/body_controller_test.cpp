@@ -12,6 +12,19 @@ TEST_F(BodyControllerTest, StandsOnTheFloorWithTheGroundNormalUp) {
   EXPECT_FLOAT_EQ(controller.SlopeMultiplier(), 1);
 }
 
+TEST_F(BodyControllerTest, GroundSlopeOfFortyFiveDegreesHalvesThePush) {
+  SceneObject& ramp = world.Create("Ramp");
+  ramp.transform.localPosition = {50, 10, 0};
+  ramp.transform.localRotation = Euler(0, 0, 45);
+  ramp.AddComponent<BoxCollider>().size = {10, 1, 10};
+  const Vector3 normal = ramp.transform.up();
+  const Vector3 lowerSphere = ramp.transform.position() + normal * (0.5f + 0.505f);
+  player.transform.SetPosition(lowerSphere + Vector3(0, 0.5f, 0));
+  world.Step();
+  ASSERT_TRUE(controller.Grounded());
+  EXPECT_NEAR(controller.SlopeMultiplier(), 0.5f, 1e-3f);
+}
+
 TEST_F(BodyControllerTest, RunsUpToTheTargetSpeedAndNoFaster) {
   controller.RunAxis = {0, 1};
   float fastest = 0;

@@ -77,6 +77,22 @@ TEST_F(TouchFieldTest, MouseDragTurnsByThePointerTravel) {
   EXPECT_EQ(field->TouchDist, Vector2(-10, 40));
 }
 
+TEST_F(TouchFieldTest, SecondFingerTakesOverAndTheFirstLiftingDoesNotStopIt) {
+  ui.input.TouchDown(0, {1200, 500}, now());
+  Step();
+  ui.input.TouchDown(1, {1300, 300}, now());
+  Step();
+  ui.input.TouchUp(0, {1200, 500}, now());
+  Step();
+  EXPECT_TRUE(field->Pressed);
+  ui.input.TouchMove(1, {1290, 320}, now());
+  Step();
+  EXPECT_EQ(field->TouchDist, Vector2(-10, 20));
+  ui.input.TouchUp(1, {1290, 320}, now());
+  Step();
+  EXPECT_FALSE(field->Pressed);
+}
+
 TEST_F(TouchFieldTest, LookFingerKeepsTurningWhenAnEarlierFingerLifts) {
   ui.input.TouchDown(0, {300, 300}, now());  // the movement thumb
   Step();

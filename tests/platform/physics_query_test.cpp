@@ -209,6 +209,15 @@ TEST_F(QueryTest, TheLayerTableDecidesWhatCollides) {
   EXPECT_TRUE(physics().LayersCollide(layers::kDefault, layers::kEffects));
 }
 
+TEST_F(QueryTest, StaticCollidersListLevelGeometryButNotBodiesOrTriggers) {
+  BoxCollider& floor = Floor();
+  StaticBox("volume", {0, 1, 0}, {1, 1, 1}).isTrigger = true;
+  BodyWithBox("crate", {0, 2, 0});
+  BoxCollider& wall = StaticBox("wall", {3, 1, 0}, {1, 2, 1});
+  EXPECT_EQ(physics().StaticColliders(), (std::vector<Collider*>{&floor, &wall}));
+  EXPECT_EQ(physics().StaticColliders(QueryTriggers::Collide).size(), 3u);
+}
+
 TEST(LayerMaskTest, BuildsFromLayerNumbers) {
   LayerMask shoot = LayerMask::Of({0, 9});
   EXPECT_EQ(shoot.bits, 0x201u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/physics_fixture.h"
@@ -130,6 +132,57 @@ TEST_F(RagdollTest, RemovingARagdollMidFallLeavesTheWorldWhole) {
   world.scene().Remove(world.scene().Find("zombie")->transform.root().object());
   world.StepSeconds(0.5);
   EXPECT_EQ(world.scene().Find("zombie"), nullptr);
+}
+
+}  // namespace
+}  // namespace rw::physics_test
+
+namespace rw::physics_test {
+namespace {
+
+using JointTest = PhysicsTest;
+
+TEST_F(JointTest, AHingeSwingsOnlyAboutItsAxisAndWithinItsLimits) {
+  // A pendulum hung from the world one metre above its centre, pushed sideways.
+  Rigidbody& bob = BodyWithBox("bob", {0, 0, 0}, {0.2f, 0.2f, 0.2f});
+  auto& hinge = bob.object().AddComponent<HingeJoint>();
+  hinge.anchor = {0, 1, 0};
+  hinge.axis = {0, 0, 1};
+  hinge.useLimits = true;
+  hinge.minLimit = -20;
+  hinge.maxLimit = 20;
+  StepPhysics();
+  bob.SetVelocity({3, 0, 0});
+  float widest = 0;
+  for (int i = 0; i < 100; ++i) {
+    StepPhysics();
+    Vector3 at = bob.transform().position();
+    EXPECT_NEAR(glm::distance(at, Vector3(0, 1, 0)), 1, 0.05f);
+    EXPECT_NEAR(at.z, 0, 1e-3);
+    widest = std::max(widest, std::abs(std::atan2(at.x, 1 - at.y)) * 57.2958f);
+  }
+  EXPECT_GT(widest, 15);
+  EXPECT_LT(widest, 24);
+}
+
+TEST_F(JointTest, AJointLetsGoWhileItsConnectedBodyIsAwayAndHoldsAgainAfter) {
+  physics().SetGravity({0, 0, 0});
+  Rigidbody& anchorBody = BodyWithBox("anchor", {0, 0, 0});
+  anchorBody.isKinematic = true;
+  Rigidbody& limb = BodyWithBox("limb", {0, -1, 0});
+  auto& joint = limb.object().AddComponent<CharacterJoint>();
+  joint.connectedBody = &anchorBody;
+  joint.anchor = {0, 0.5f, 0};
+  StepPhysics();
+  anchorBody.enabled = false;
+  limb.SetVelocity({0, -1, 0});
+  StepPhysics(10);
+  EXPECT_LT(limb.transform().position().y, -1.1f);  // nothing holds it
+  anchorBody.enabled = true;
+  limb.SetVelocity({0, -1, 0});
+  float before = limb.transform().position().y;
+  StepPhysics(20);
+  EXPECT_NEAR(limb.transform().position().y, before, 0.05f);  // held at its new rest pose
 }
 
 }  // namespace

@@ -24,9 +24,12 @@ void GlRenderTest::DrawFrame() {
   world->Step();
   pixels = ReadScreenPixels(kWidth, kHeight);
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::filesystem::path folder = ROTWALKER_RENDER_PICTURES_DIR;
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
   std::string name = std::string(test->test_suite_name()) + "." + test->name() + ".png";
   std::string error;
-  WritePng(name, kWidth, kHeight, pixels, error);
+  WritePng((folder / name).string(), kWidth, kHeight, pixels, error);
   window->SwapBuffers();
 }
 

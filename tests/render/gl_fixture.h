@@ -24,7 +24,8 @@ class GlRenderTest : public ::testing::Test {
   void SetUp() override;
 
   /// Steps one frame and reads back what it drew. The picture is also written as
-  /// <test name>.png next to the test program, to look at when a check fails.
+  /// <suite>.<test>.png in the build tree's render_pictures folder, to look at when a
+  /// check fails.
   void DrawFrame();
   /// 0-255 channels of the pixel at (x, y), origin bottom-left.
   Vector4 Pixel(int x, int y) const;

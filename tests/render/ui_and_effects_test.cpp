@@ -5,6 +5,7 @@
 #include <stb_truetype.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -208,7 +209,8 @@ TEST_F(UiAndEffects, ScreenshotIsWrittenAsPng) {
   AddCamera();
   DrawFrame();
   std::string error;
-  const std::string path = "screenshot_test.png";
+  const std::string path =
+      (std::filesystem::path(ROTWALKER_RENDER_PICTURES_DIR) / "screenshot.png").string();
   ASSERT_TRUE(WritePng(path, kWidth, kHeight, pixels, error)) << error;
   std::ifstream file(path, std::ios::binary);
   char signature[8] = {};

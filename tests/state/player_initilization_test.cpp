@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/game_components.h"
+#include "platform/content.h"
 #include "platform/input/scripted_input.h"
 #include "platform/preferences.h"
 #include "platform/rendering.h"
+#include "platform/rendering/render_assets.h"
 #include "state/developer_tools.h"
 #include "state/player_initilization.h"
 #include "state/preference_keys.h"
@@ -81,6 +84,7 @@ TEST_F(PlayerInitilizationTest, FiringSchemesAtLevelStart) {
     RunFirstTimeSetup(levelStore, unlocked);
     levelStore.SetInt(keys::kAutomaticShoot, row.stored);
     PlayerRig player{level};
+    for (int id = 1; id <= 5; ++id) player.AddWeapon("Weapon" + std::to_string(id), [](auto&) {});
     player.player->shootJoystick = Ref<SceneObject>(player.shootJoystick);
     player.shootJoystick->SetActive(row.authoredVisible);
     player.shoot->levelPlayer = row.levelPlayer;
@@ -135,6 +139,30 @@ TEST_F(PlayerInitilizationTest, ProgressResetNeedsTheDeveloperFlag) {
   world.Step();
   EXPECT_FALSE(store.HasKey(keys::kFirstTimeSetup));
   EXPECT_FALSE(store.HasKey(keys::kMoney));
+}
+
+TEST(PlayerInitilizationContentTest, LevelNamesTheProfileItSwitches) {
+  ComponentRegistry registry;
+  RegisterGameComponents(registry);
+  ContentLibrary library(registry);
+  World world;
+  PreferenceStore store = PreferenceStore::InMemory();
+  world.scene().AddSystem<ScenePreferences>(store);
+  store.SetInt(keys::kGraphicsQuality, 0);
+  // The profile is one object for the whole run: put it back as it was when done.
+  const ProfileRef shared = RenderAssets().Profile("Default");
+  const PostProcessProfile authored = *shared;
+  auto error = library.LoadSceneText(world.scene(), R"({"objects": [
+    {"name": "LevelSetup", "components": [
+      {"type": "PlayerInitilization", "fields": {"postProccessing": "Default"}}]}]})",
+                                     "level.json");
+  ASSERT_FALSE(error) << error->message;
+  auto* setup = world.scene().Find("LevelSetup")->GetComponent<PlayerInitilization>();
+  EXPECT_EQ(setup->postProccessing, shared);
+  EXPECT_FALSE(shared->bloom.enabled);
+  setup->SetGraphicsQuality(3);
+  EXPECT_TRUE(shared->bloom.enabled);
+  *shared = authored;
 }
 
 }  // namespace

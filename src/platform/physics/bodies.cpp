@@ -149,22 +149,23 @@ void PhysicsWorld::Impl::SyncFresh() {
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
-  const Pose pose = WorldPose(state.collider->transform());
+  // A solid part of a body moves with the body; only its shape can change here.
+  const Transform& transform = state.collider->transform();
+  const Vector3 scale = state.isStandalone() ? Vector3(0) : physics_detail::WorldScale(transform);
+  const Pose pose = state.isStandalone() ? WorldPose(transform) : Pose{{}, {}, scale};
   physics_detail::ShapeKey key = physics_detail::KeyOf(*state.collider, pose.scale);
   if (!(key == state.key)) {
     Unbind(state);
     state.key = key;
-    state.syncedPose = pose;
+    state.syncedPose = WorldPose(transform);
     physics_detail::BuildShape(state);
     Bind(state);
     return;
   }
-  if (pose == state.syncedPose) return;
+  if (!state.isStandalone() || pose == state.syncedPose) return;
   state.syncedPose = pose;
-  if (state.isStandalone()) {
-    state.standalone->setWorldTransform(pose.frame() * state.centerOffset);
-    world.updateSingleAabb(state.standalone.get());
-  }
+  state.standalone->setWorldTransform(pose.frame() * state.centerOffset);
+  world.updateSingleAabb(state.standalone.get());
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyState& body) {

@@ -40,6 +40,7 @@ struct Pose {
   btTransform frame() const { return btTransform(ToBt(rotation), ToBt(position)); }
 };
 Pose WorldPose(const Transform& transform);
+Vector3 WorldScale(const Transform& transform);
 
 struct BodyState;
 struct JointState;

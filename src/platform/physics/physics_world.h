@@ -66,6 +66,10 @@ class PhysicsWorld final : public SceneSystem {
                                        LayerMask mask = LayerMask::DefaultRaycast(),
                                        QueryTriggers triggers = QueryTriggers::Collide) const;
 
+  /// The enabled colliders that belong to no rigid body (level geometry, for building the
+  /// navigation mesh), in the order they were enabled; triggers only when asked.
+  std::vector<Collider*> StaticColliders(QueryTriggers triggers = QueryTriggers::Ignore) const;
+
   /// Brings the simulation up to date with transforms moved since the last step, for a
   /// query that must see them now. Steps do this themselves.
   void SyncTransforms();

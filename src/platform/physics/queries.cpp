@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -218,15 +219,33 @@ void WalkRay(btDbvtBroadphase& broadphase, const Ray& ray, RayCollector& collect
     const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
     return btRayAabb2(ray.from, inverse, signs, bounds, t, 0, collector.m_closestHitFraction);
   };
-  std::vector<std::pair<const btDbvtNode*, btScalar>> stack;
-  stack.reserve(64);
+  // A balanced tree of a few thousand shapes is a few dozen levels deep; the spill
+  // vector only serves a degenerate one.
+  using Entry = std::pair<const btDbvtNode*, btScalar>;
+  std::array<Entry, 128> fixed;
+  std::vector<Entry> spill;
+  std::size_t size = 0;
+  auto push = [&](const btDbvtNode* node, btScalar t) {
+    if (size < fixed.size()) {
+      fixed[size] = {node, t};
+    } else {
+      spill.emplace_back(node, t);
+    }
+    ++size;
+  };
+  auto pop = [&] {
+    --size;
+    if (size < fixed.size()) return fixed[size];
+    Entry last = spill.back();
+    spill.pop_back();
+    return last;
+  };
   for (const btDbvt& tree : broadphase.m_sets) {
     btScalar t;
     if (!tree.m_root || !entry(tree.m_root, t)) continue;
-    stack.emplace_back(tree.m_root, t);
-    while (!stack.empty()) {
-      auto [node, enter] = stack.back();
-      stack.pop_back();
+    push(tree.m_root, t);
+    while (size > 0) {
+      auto [node, enter] = pop();
       if (enter >= collector.m_closestHitFraction) continue;
       if (node->isleaf()) {
         auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
@@ -241,12 +260,12 @@ void WalkRay(btDbvtBroadphase& broadphase, const Ray& ray, RayCollector& collect
       bool hit1 = entry(node->childs[1], t1);
       if (hit0 && hit1) {
         bool firstNearer = t0 <= t1;
-        stack.emplace_back(firstNearer ? node->childs[1] : node->childs[0], firstNearer ? t1 : t0);
-        stack.emplace_back(firstNearer ? node->childs[0] : node->childs[1], firstNearer ? t0 : t1);
+        push(firstNearer ? node->childs[1] : node->childs[0], firstNearer ? t1 : t0);
+        push(firstNearer ? node->childs[0] : node->childs[1], firstNearer ? t0 : t1);
       } else if (hit0) {
-        stack.emplace_back(node->childs[0], t0);
+        push(node->childs[0], t0);
       } else if (hit1) {
-        stack.emplace_back(node->childs[1], t1);
+        push(node->childs[1], t1);
       }
     }
   }
@@ -304,6 +323,20 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
   OverlapCollector collector(mask, triggers);
   impl_->world.contactTest(&probe, collector);
   return std::move(collector.found);
+}
+
+std::vector<Collider*> PhysicsWorld::StaticColliders(QueryTriggers triggers) const {
+  impl_->SyncFresh();
+  std::vector<const ColliderState*> found;
+  for (const auto& state : impl_->colliders) {
+    if (state->body || (triggers == QueryTriggers::Ignore && state->key.trigger)) continue;
+    found.push_back(state.get());
+  }
+  std::sort(found.begin(), found.end(),
+            [](const ColliderState* a, const ColliderState* b) { return a->serial < b->serial; });
+  std::vector<Collider*> colliders;
+  for (const ColliderState* state : found) colliders.push_back(state->collider);
+  return colliders;
 }
 
 }  // namespace rw

@@ -48,6 +48,12 @@ Pose WorldPose(const Transform& transform) {
   return pose;
 }
 
+Vector3 WorldScale(const Transform& transform) {
+  Vector3 scale = transform.localScale;
+  for (const Transform* at = transform.parent(); at; at = at->parent()) scale *= at->localScale;
+  return scale;
+}
+
 ShapeKey KeyOf(const Collider& collider, Vector3 scale) {
   ShapeKey key;
   key.kind = collider.shape();

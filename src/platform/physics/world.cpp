@@ -124,6 +124,7 @@ void PhysicsWorld::Impl::Bind(ColliderState& state) {
   state.standalone->setCollisionFlags(flags);
   state.standalone->setCollisionShape(state.shape.get());
   state.standalone->setUserPointer(&state.info);
+  state.syncedPose = WorldPose(state.collider->transform());
   state.standalone->setWorldTransform(state.syncedPose.frame() * state.centerOffset);
   AddStandalone(state);
 }

@@ -217,17 +217,21 @@ float LinearDepth(vec2 uv) {
   return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
 }
 
-// Darkens a pixel by how many of its neighbours lie closer to the camera.
+// Darkens creases: a pixel that lies deeper than the average of two opposite neighbours
+// sits in a hollow. A flat surface never does, however steeply it is seen, because its
+// depth bends the other way across the screen.
 float Occlusion() {
   float centre = LinearDepth(vUv);
   float radius = uAoRadiusPixels / max(centre, 0.5);
   float occluded = 0.0;
-  for (int i = 0; i < 8; ++i) {
-    float angle = float(i) * 0.785398 + 0.39;
-    float reach = radius * (0.5 + 0.5 * float(i & 1));
-    vec2 offset = vec2(cos(angle), sin(angle)) * reach * uSceneTexel;
-    float difference = centre - LinearDepth(vUv + offset);
-    occluded += clamp(difference * 2.0, 0.0, 1.0) * (difference < 1.5 ? 1.0 : 0.0);
+  for (int i = 0; i < 4; ++i) {
+    float angle = float(i) * 0.785398 + 0.2;
+    for (int ring = 1; ring <= 2; ++ring) {
+      vec2 offset = vec2(cos(angle), sin(angle)) * radius * float(ring) * 0.5 * uSceneTexel;
+      float hollow = centre - 0.5 * (LinearDepth(vUv + offset) + LinearDepth(vUv - offset));
+      // Fades out for steps too deep to be a crease: an object standing well in front.
+      occluded += clamp(hollow * 4.0, 0.0, 1.0) * (1.0 - smoothstep(0.3, 1.0, hollow));
+    }
   }
   return 1.0 - uAoIntensity * occluded / 8.0;
 }

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace rw {
+
+class ComponentRegistry;
+
+/// Adds the wave managers, rooms, zombie groups and the controlled-wave marker.
+void RegisterWaveComponents(ComponentRegistry& registry);
+
+}  // namespace rw
