@@ -209,12 +209,14 @@ Routine PlayerShoot::StartHeal() {
     owner->CancelRepeating("RegenerateHealth");
     owner->StartRepeating("RegenerateHealth", &Player::RegenerateHealth, 0, kRegenerationPeriod);
     ShowText(owner->healthText, std::to_string(owner->health));
-    if (rbController) rbController->SetHealing(false);
     Show(switchWeaponButton, true);
     if (!automaticScheme()) Show(shootButton, true);
     totalHealthItems -= 1;
     ShowText(medkitText, std::to_string(totalHealthItems));
   }
+  // The heal is over either way: a player who died meanwhile must not walk on at heal speed
+  // after a second life.
+  if (rbController) rbController->SetHealing(false);
   if (tutorialPlayer) {
     Show(healEnableObj, true);
     Show(switchWeaponButton, true);

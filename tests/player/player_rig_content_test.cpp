@@ -7,8 +7,8 @@
 #include "platform/ui.h"
 #include "player/player.h"
 #include "support/world.h"
-#include "weapons/player_shoot.h"
 #include "weapons/aim_direction.h"
+#include "weapons/player_shoot.h"
 #include "weapons/player_weapon.h"
 #include "weapons/weapon_sway.h"
 
@@ -51,7 +51,7 @@ TEST_F(PlayerRigContentTest, RigCarriesTheWeaponTableInIdOrder) {
   EXPECT_TRUE(shoot->crosshairDist);
   auto* player = rig.GetComponent<Player>();
   EXPECT_EQ(player->maleHurt.size(), 4u);
-  ASSERT_EQ(player->disableOnDeath.size(), 3u);
+  ASSERT_EQ(player->disableOnDeath.size(), 5u);
   EXPECT_EQ(player->disableOnDeath[0].get(), shoot);
   EXPECT_NE(dynamic_cast<WeaponSway*>(player->disableOnDeath[1].get()), nullptr);
   EXPECT_NE(dynamic_cast<AimDirection*>(player->disableOnDeath[2].get()), nullptr);
@@ -67,6 +67,8 @@ TEST_F(PlayerRigContentTest, RigFiresItsPrimaryAndShowsOnlyTheWeaponInHand) {
   EXPECT_EQ(rifle.weaponName, "Assault Rifle");
   EXPECT_TRUE(rifle.weaponModels[0]->activeInHierarchy());
   EXPECT_FALSE(shoot->weapons[2]->weaponModels[0]->activeInHierarchy());
+  // The fire stick writes the request every frame from its touch; hold fire directly instead.
+  world.scene().Find("Player/HUD/Playing/ShootJoystick")->SetActive(false);
   shoot->shooting = true;
   world.StepSeconds(1.0);
   EXPECT_LT(rifle.ammoInMag, 30);

@@ -260,6 +260,7 @@ TEST_F(SwitchingTest, DyingDuringAMedkitUseKeepsTheMedkit) {
   world.StepSeconds(3);
   EXPECT_TRUE(rig.player->dead);
   EXPECT_EQ(rig.shoot->totalHealthItems, 1);
+  EXPECT_FALSE(rig.body->healing);  // no heal-speed body after a second life
 }
 
 TEST_F(SwitchingTest, MedkitPickupCountsAndRemovesIt) {
