@@ -10,6 +10,9 @@
 #include "platform/preferences.h"
 #include "platform/video_ads.h"
 #include "zombies/zombie.h"
+#include "controls/rigidbody_first_person_controller.h"
+#include "platform/ui.h"
+#include "state/stored_progress.h"
 #include "support/world.h"
 namespace rw {
 TEST(Debug, Zombies) {
@@ -23,23 +26,25 @@ TEST(Debug, Zombies) {
   scene.AddSystem<Audio>(AudioOutput::kNone);
   scene.AddSystem<Animation>();
   scene.AddSystem<Navigation>(scene);
-  ScriptedInput::Install(scene);
+  auto& input = ScriptedInput::Install(scene);
   EventSystem::Install(scene);
   auto list = BuildList::Load(DefaultContentDirectory());
   auto& loader = scene.AddSystem<SceneLoader>(scene, content, list.value());
   ASSERT_FALSE(loader.LoadNow("Yard"));
   world.Step(2);
-  auto& nav = *scene.FindSystem<Navigation>();
-  std::cout << "polys " << nav.navMesh().polygonCount() << " tiles " << nav.navMesh().tileCount() << "\n";
-  for (int s = 0; s < 6; ++s) {
-    world.StepSeconds(5);
-    for (SceneObject* z : scene.FindAllWithTag("Zombie")) {
-      auto p = z->transform.position();
-      auto* agent = z->GetComponent<NavMeshAgent>();
-      std::cout << z->name << " " << p.x << "," << p.y << "," << p.z << " on=" << (agent ? agent->isOnNavMesh() : -1)
-        << " dest=" << (agent ? agent->hasDestination() : -1) << " speed=" << (agent?agent->speed:0) << "\n";
-    }
-    std::cout << "--\n";
+  SceneObject* stick = scene.Find("Player/HUD/Playing/MoveJoystick");
+  ASSERT_TRUE(stick);
+  auto c = stick->GetComponent<RectTransform>()->screenRect();
+  std::cout << "stick rect " << c.min.x << "," << c.min.y << " - " << c.max.x << "," << c.max.y << " active " << stick->activeInHierarchy() << "\n";
+  auto hits = EventSystem::Of(scene)->RaycastAll(c.center());
+  for (auto& h : hits) std::cout << " hit " << h.object->name << "\n";
+  input.TouchDown(0, c.center(), scene.time().unscaledTime);
+  input.TouchMove(0, c.center() + Vector2{0, 100}, scene.time().unscaledTime + 0.1);
+  SceneObject* player = scene.FindWithTag("Player");
+  auto* body = player->GetComponent<RigidbodyFirstPersonController>();
+  for (int i = 0; i < 60; ++i) {
+    world.Step();
+    if (i % 10 == 0) std::cout << "run " << body->RunAxis.x << "," << body->RunAxis.y << " pos " << player->transform.position().z << "\n";
   }
 }
 }
