@@ -8,6 +8,7 @@
 #include "controls/fixed_shoot_joystick.h"
 #include "controls/fixed_touch_field.h"
 #include "controls/rigidbody_first_person_controller.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -30,6 +31,8 @@ constexpr float kMaxLookStep = 60;     // pixels of look drag per frame
 constexpr float kLookReanchor = 250;   // pixels from where the look finger went down
 constexpr int kHealBelow = 45;         // health at which the bot uses a medkit
 constexpr double kButtonCooldown = 1.0;
+constexpr float kMeleeReach = 2.2f;   // metres a swing reaches
+constexpr float kGuideLead = 2.5f;    // metres the path guide may walk ahead of the bot
 constexpr double kGameOverPause = 2.0;  // seconds the bot reads the game-over screen
 
 float YawOf(Vector3 v) {
@@ -77,15 +80,32 @@ bool Autoplay::InClearView(Vector3 eye, Vector3 point) const {
   return !hit;
 }
 
-float Autoplay::Sidestep() {
-  // A slow sway, so that a bot stuck on a corner slides off it.
-  return 0.6f * std::sin(static_cast<float>(scene_.time().time) * 0.7f + swayPhase_);
+Vector3 Autoplay::PathStep(Vector3 here, Vector3 goal) {
+  // A guide of the bot's own walks the navigation mesh a step ahead; the bot follows it
+  // round walls and through doors.
+  NavMeshAgent* guide = guide_.get();
+  if (!guide) {
+    SceneObject& object = scene_.CreateObject("AutoplayGuide");
+    object.transform.SetPosition(here);
+    guide = &object.AddComponent<NavMeshAgent>();
+    guide->speed = 7;
+    guide->acceleration = 30;
+    guide->radius = 0.3f;
+    guide->stoppingDistance = 0.5f;
+    guide_ = guide;
+  }
+  const Vector3 lead = guide->transform().position();
+  if (glm::distance(Vector3{lead.x, here.y, lead.z}, here) > kGuideLead) guide->Warp(here);
+  if (now() >= nextPathSearch_) {
+    guide->SetDestination(goal);
+    nextPathSearch_ = now() + 0.5;
+  }
+  const Vector3 toLead = guide->transform().position() - here;
+  return Vector3{toLead.x, 0, toLead.z} * 4.0f + (goal - here) * 0.05f;
 }
 
 Autoplay::Autoplay(Scene& scene, ScriptedInput& input, std::uint64_t seed, std::ostream& out)
-    : scene_(scene), input_(input), out_(out), random_(seed) {
-  swayPhase_ = std::uniform_real_distribution<float>(0, 6.28f)(random_);
-}
+    : scene_(scene), input_(input), out_(out), random_(seed) {}
 
 double Autoplay::now() const {
   return scene_.time().unscaledTime;
@@ -209,7 +229,12 @@ void Autoplay::PlayAlive(Player& player) {
     TapNamed(root, "HealButton", 3 * kButtonCooldown);
   }
   const bool empty = weapon && !weapon->meleeWeapon && weapon->ammoInMag == 0;
-  if (shoot && empty && !shoot->reloading) TapNamed(root, "ReloadButton", kButtonCooldown);
+  if (shoot && empty && !shoot->reloading) {
+    // Out of rounds altogether: on to the next weapon, down to the melee one.
+    TapNamed(root, shoot->totalAmmo > 0 ? "ReloadButton" : "SwitchWeaponButton",
+             2 * kButtonCooldown);
+  }
+  const bool melee = weapon && weapon->meleeWeapon;
 
   // The nearest zombie in clear view, else the nearest one to go after.
   const Camera* camera = root.GetComponentInChildren<Camera>();
@@ -233,16 +258,20 @@ void Autoplay::PlayAlive(Player& player) {
   if (target) {
     Look(root, AimPoint(*target));
     const Vector3 toward = target->transform.position() - here;
-    if (nearest < kBackOffDistance) {
+    if (nearest < kBackOffDistance && !melee) {
       Steer(root, -toward, 1.0f);
-    } else if (!targetVisible || nearest > kApproachDistance) {
-      // Closing in, or walking round what stands between: forward with a sidestep.
-      if (aimError_ < 40) Steer(root, toward + root.transform.right() * Sidestep(), 0.8f);
+    } else if (!targetVisible || nearest > (melee ? kMeleeReach * 0.7f : kApproachDistance)) {
+      // Closing in along the mesh.
+      Steer(root, PathStep(here, target->transform.position()), 0.8f);
     } else {
       Release(kMoveFinger);
     }
-    const bool inReach = weapon && (weapon->meleeWeapon ? nearest < 2.2f : weapon->ammoInMag > 0);
-    if (targetVisible && inReach && aimError_ < kFireAngle && !shoot->reloading) {
+    const bool inReach = weapon && (melee ? nearest < kMeleeReach : weapon->ammoInMag > 0);
+    if (!targetVisible && weapon && !weapon->meleeWeapon && !shoot->reloading &&
+        weapon->ammoInMag < weapon->magazineSize / 3 && shoot->totalAmmo > 0) {
+      TapNamed(root, "ReloadButton", 2 * kButtonCooldown);
+    }
+    if (targetVisible && inReach && aimError_ < (melee ? 20 : kFireAngle) && !shoot->reloading) {
       if (SceneObject* stick = FindNamed(root, "ShootJoystick")) Hold(kFireFinger, CentreOf(*stick));
     } else {
       Release(kFireFinger);
@@ -261,12 +290,9 @@ void Autoplay::PlayAlive(Player& player) {
     wanderTarget_ = {spot(random_), here.y, spot(random_)};
     wanderUntil_ = now() + 8;
   }
-  Look(root, wanderTarget_ + Vector3{0, 1.5f, 0});
-  if (aimError_ < 30) {
-    Steer(root, wanderTarget_ - here, 0.6f);
-  } else {
-    Release(kMoveFinger);
-  }
+  const Vector3 step = PathStep(here, wanderTarget_);
+  Look(root, here + step + Vector3{0, 1.5f, 0});
+  Steer(root, step, 0.6f);
 }
 
 void Autoplay::Steer(SceneObject& playerObject, Vector3 direction, float amount) {

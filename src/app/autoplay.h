@@ -13,6 +13,7 @@
 
 namespace rw {
 
+class NavMeshAgent;
 class Player;
 
 class Autoplay final : public SceneSystem {
@@ -59,7 +60,8 @@ class Autoplay final : public SceneSystem {
   double now() const;
   /// Nothing of the level stands between `eye` and `point`.
   bool InClearView(Vector3 eye, Vector3 point) const;
-  float Sidestep();
+  /// The way to walk now to reach `goal` along the navigation mesh.
+  Vector3 PathStep(Vector3 here, Vector3 goal);
 
   Scene& scene_;
   ScriptedInput& input_;
@@ -76,7 +78,8 @@ class Autoplay final : public SceneSystem {
   int lastWave_ = 0;
   Vector3 wanderTarget_{0, 0, 0};
   double wanderUntil_ = 0;
-  float swayPhase_ = 0;
+  Ref<NavMeshAgent> guide_;  // the bot's own object, recreated with every scene
+  double nextPathSearch_ = 0;
   float aimError_ = 180;  // degrees between the view and the target, last frame
 };
 
