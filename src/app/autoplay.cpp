@@ -22,17 +22,17 @@
 namespace rw {
 namespace {
 
-constexpr float kEngageDistance = 35;  // metres: zombies further away are ignored
-constexpr float kBackOffDistance = 4;  // metres: closer zombies make the bot retreat
+constexpr float kEngageDistance = 35;    // metres: zombies further away are ignored
+constexpr float kBackOffDistance = 4;    // metres: closer zombies make the bot retreat
 constexpr float kApproachDistance = 14;  // metres: further zombies are walked towards
-constexpr float kFireAngle = 2.5f;     // degrees of aim error the bot shoots within
-constexpr float kLookGain = 0.35f;     // share of the aim error corrected per frame
-constexpr float kMaxLookStep = 60;     // pixels of look drag per frame
-constexpr float kLookReanchor = 250;   // pixels from where the look finger went down
-constexpr int kHealBelow = 45;         // health at which the bot uses a medkit
+constexpr float kFireAngle = 2.5f;       // degrees of aim error the bot shoots within
+constexpr float kLookGain = 0.35f;       // share of the aim error corrected per frame
+constexpr float kMaxLookStep = 60;       // pixels of look drag per frame
+constexpr float kLookReanchor = 250;     // pixels from where the look finger went down
+constexpr int kHealBelow = 45;           // health at which the bot uses a medkit
 constexpr double kButtonCooldown = 1.0;
-constexpr float kMeleeReach = 2.2f;   // metres a swing reaches
-constexpr float kGuideLead = 2.5f;    // metres the path guide may walk ahead of the bot
+constexpr float kMeleeReach = 2.2f;     // metres a swing reaches
+constexpr float kGuideLead = 2.5f;      // metres the path guide may walk ahead of the bot
 constexpr double kGameOverPause = 2.0;  // seconds the bot reads the game-over screen
 
 float YawOf(Vector3 v) {
@@ -75,8 +75,8 @@ bool Autoplay::InClearView(Vector3 eye, Vector3 point) const {
   const Vector3 line = point - eye;
   const float length = glm::length(line);
   if (length < 0.5f) return true;
-  const auto hit = Physics(scene_).Raycast(eye, line, length - 0.4f, LayerMask::Of({layers::kDefault}),
-                                           QueryTriggers::Ignore);
+  const auto hit = Physics(scene_).Raycast(
+      eye, line, length - 0.4f, LayerMask::Of({layers::kDefault}), QueryTriggers::Ignore);
   return !hit;
 }
 
@@ -272,7 +272,8 @@ void Autoplay::PlayAlive(Player& player) {
       TapNamed(root, "ReloadButton", 2 * kButtonCooldown);
     }
     if (targetVisible && inReach && aimError_ < (melee ? 20 : kFireAngle) && !shoot->reloading) {
-      if (SceneObject* stick = FindNamed(root, "ShootJoystick")) Hold(kFireFinger, CentreOf(*stick));
+      if (SceneObject* stick = FindNamed(root, "ShootJoystick"))
+        Hold(kFireFinger, CentreOf(*stick));
     } else {
       Release(kFireFinger);
     }
