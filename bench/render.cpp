@@ -165,7 +165,7 @@ BENCHMARK(BM_HordeFrame)
     ->ArgName("quality")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->Iterations(40);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "app/game_components.h"
 
+#include "ads/ads_components.h"
 #include "controls/controls_components.h"
+#include "menus/menus_components.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/navigation.h"
@@ -28,6 +30,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterControlsComponents(registry);
   RegisterZombieComponents(registry);
   RegisterWaveComponents(registry);
+  RegisterMenusComponents(registry);
+  RegisterAdsComponents(registry);
 }
 
 }  // namespace rw

@@ -5,12 +5,16 @@
 #include <iomanip>
 
 #include "app/game_components.h"
+#include "app/run_instruments.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/content.h"
+#include "platform/input/scripted_input.h"
+#include "platform/navigation.h"
 #include "platform/preferences.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
+#include "platform/ui/event_system.h"
 #include "platform/video_ads.h"
 #include "state/developer_tools.h"
 
@@ -46,7 +50,19 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   scene.AddSystem<VideoAds>(scene.time());
   scene.AddSystem<Audio>(AudioOutput::kNone);
   scene.AddSystem<Animation>();
+  scene.AddSystem<Navigation>(scene);
+  // A phone without a player: the scripted backend takes the input script's and the
+  // bot's touches, and the UI lays out on its screen.
+  ScriptedInput& input = ScriptedInput::Install(scene);
+  EventSystem::Install(scene);
   if (options.developer) scene.AddSystem<DeveloperTools>();
+  std::string instrumentError;
+  std::unique_ptr<RunInstruments> instruments =
+      RunInstruments::Attach(options, scene, &input, out, instrumentError);
+  if (!instruments) {
+    err << "rotwalker: " << instrumentError << "\n";
+    return 2;
+  }
   SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());
   if (!options.scene.empty()) {
     if (auto error = loader.LoadNow(options.scene)) {
@@ -58,7 +74,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   }
   const std::int64_t frames = FramesToRun(options);
   const auto started = std::chrono::steady_clock::now();
-  for (std::int64_t i = 0; i < frames; ++i) scene.Step(static_cast<float>(options.frameTime));
+  for (std::int64_t i = 0; i < frames; ++i) {
+    scene.Step(static_cast<float>(options.frameTime));
+    instruments->AfterFrame(scene, preferences);
+  }
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
 
   out << std::fixed << "headless: " << scene.time().frameCount << " frames, "
@@ -72,7 +91,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     out << "scene: " << loader.activeSceneName() << " (build index "
         << loader.activeSceneBuildIndex() << ")\n";
   }
-  return 0;
+  return instruments->Finish(scene, preferences, wall.count(), out, err);
 }
 
 }  // namespace rw

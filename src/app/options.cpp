@@ -28,7 +28,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CLI::App app{"Rotwalker: a first-person zombie survival shooter.", "rotwalker"};
   app.add_flag("--headless", options.headless,
                "Run without a window or sound, at a fixed frame time, without sleeping");
-  auto* seconds = app.add_option("--seconds", options.seconds, "Game seconds to run headless")
+  auto* seconds = app.add_option("--seconds", options.seconds,
+                                 "Game seconds to run; a window closes after them")
                       ->check(CLI::PositiveNumber);
   auto* frames = app.add_option("--frames", options.frames, "Frames to run headless")
                      ->check(CLI::PositiveNumber);
@@ -58,6 +59,21 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
           },
           "WIDTHxHEIGHT"));
 
+  app.add_flag("--autoplay", options.autoplay,
+               "A bot plays the scene through the touch controls and reports each wave");
+  app.add_option("--input-script", options.inputScript,
+                 "Play timed touches, keys and UI presses from a JSON file (see README)")
+      ->check(CLI::ExistingFile);
+  auto* dump = app.add_option("--dump", options.dumpFile,
+                              "Write the UI texts, player, waves and store as JSON at the end");
+  app.add_option("--dump-frame", options.dumpFrames,
+                 "Also take a snapshot for --dump after this frame (repeatable)")
+      ->check(CLI::PositiveNumber)
+      ->needs(dump);
+  app.add_option("--screenshot-at", options.screenshotTimes,
+                 "Save a screenshot at this many game seconds (repeatable; windowed)")
+      ->check(CLI::PositiveNumber);
+
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   ParsedCommandLine result;
   try {
@@ -71,9 +87,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         std::string("rotwalker: ") + error.what() + "\nRun 'rotwalker --help' for the flags.";
     return result;
   }
-  if ((options.seconds || options.frames) && !options.headless) {
+  if (options.frames && !options.headless) {
     result.exitCode = 2;
-    result.message = "rotwalker: --seconds and --frames apply to --headless runs only.";
+    result.message = "rotwalker: --frames applies to --headless runs only.";
+    return result;
+  }
+  if (!options.screenshotTimes.empty() && options.headless) {
+    result.exitCode = 2;
+    result.message = "rotwalker: --screenshot-at needs a window; leave out --headless.";
+    return result;
+  }
+  if (options.autoplay && !options.inputScript.empty()) {
+    result.exitCode = 2;
+    result.message = "rotwalker: --autoplay and --input-script both drive the controls; pick one.";
     return result;
   }
   if (!size.empty()) std::tie(options.windowWidth, options.windowHeight) = *ParseWindowSize(size);

@@ -23,11 +23,19 @@ struct Options {
   bool listScenes = false;              ///< print the build list and stop
   std::string scene;                    ///< scene to load at start; empty: none
   std::filesystem::path contentDirectory = DefaultContentDirectory();
-  bool fullscreen = false;              ///< windowed unless asked
+  bool fullscreen = false;  ///< windowed unless asked
   /// Developer keys (J wipes all stored progress); never on in a normal run.
   bool developer = false;
-  int windowWidth = 1280;               ///< pixels, > 0
-  int windowHeight = 720;               ///< pixels, > 0
+  int windowWidth = 1280;  ///< pixels, > 0
+  int windowHeight = 720;  ///< pixels, > 0
+  /// A bot plays through the scripted touch controls.
+  bool autoplay = false;
+  std::filesystem::path inputScript;  ///< timed input to play; empty: none
+  std::filesystem::path dumpFile;     ///< where to write the run's snapshots; empty: none
+  /// Frames (>= 1) after which a snapshot is taken, besides the one at the end.
+  std::vector<std::int64_t> dumpFrames;
+  /// Game seconds (> 0) at which a windowed run saves a screenshot.
+  std::vector<double> screenshotTimes;
 };
 
 /// The outcome of reading the command line: options to run with, or an exit code with

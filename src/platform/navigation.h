@@ -227,7 +227,24 @@ class NavMeshAgent : public Component {
 /// The scene's navigation, added on first use.
 Navigation& NavigationOf(Scene& scene);
 
-/// Adds NavMeshAgent to the content registry.
+/// The level geometry of a scene as the navigation mesh sees it: every enabled, solid box
+/// and mesh collider on the Default layer without a rigid body, active in the hierarchy.
+NavGeometry CollectStaticGeometry(const Scene& scene);
+
+/// Builds the scene's navigation mesh from its static colliders once the scene has been
+/// created (on its first frame), with the settings authored on this component. A level
+/// has one; a failed build logs the reason and leaves the level without a mesh.
+class NavMeshSurface : public Component {
+ public:
+  NavMeshSettings settings;
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+
+  static void Describe(Schema<NavMeshSurface>& s);
+};
+
+/// Adds NavMeshAgent and NavMeshSurface to the content registry.
 void RegisterNavigationComponents(ComponentRegistry& registry);
 
 }  // namespace rw

@@ -25,8 +25,13 @@ void NavMeshAgent::Describe(Schema<NavMeshAgent>& s) {
   s.Method("ResetPath", &NavMeshAgent::ResetPath);
 }
 
+void NavMeshSurface::Describe(Schema<NavMeshSurface>& s) {
+  s.Field("settings", &NavMeshSurface::settings);
+}
+
 void RegisterNavigationComponents(ComponentRegistry& registry) {
   registry.Add<NavMeshAgent>("NavMeshAgent");
+  registry.Add<NavMeshSurface>("NavMeshSurface");
 }
 
 }  // namespace rw

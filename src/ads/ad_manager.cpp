@@ -1,0 +1,101 @@
+#include "ads/ad_manager.h"
+
+#include "menus/game_manager.h"
+#include "platform/preferences.h"
+#include "platform/scene_loading.h"
+#include "player/player.h"
+#include "state/preference_keys.h"
+
+namespace rw {
+
+void AdManager::OnCreate() {
+  if (Instance && Instance != this) {
+    scene().Remove(transform().root().object());
+    return;
+  }
+  Instance = this;
+  scene().KeepAcrossScenes(transform().root().object());
+}
+
+void AdManager::OnRemove() {
+  if (Instance == this) Instance = nullptr;
+}
+
+bool AdManager::AdsEnabled() {
+  PreferenceStore* store = Preferences(scene());
+  return store && store->GetInt(keys::kEnableAds, 0) != 0;
+}
+
+void AdManager::Show(const char* placement, void (AdManager::*onResult)(AdShowResult)) {
+  VideoAds* ads = scene().FindSystem<VideoAds>();
+  if (!ads) return;
+  ads->Show(placement, [self = Ref<AdManager>(this), onResult](AdShowResult result) {
+    if (AdManager* manager = self.get()) (manager->*onResult)(result);
+  });
+}
+
+bool AdManager::MaybeShowLevelVideo(float probability, void (AdManager::*onResult)(AdShowResult)) {
+  if (!AdsEnabled()) return false;
+  const float draw = scene().random().Range(0.0f, 1.0f);
+  const VideoAds* ads = scene().FindSystem<VideoAds>();
+  if (draw >= probability || !ads || !ads->IsReady(kLevelVideo)) return false;
+  Show(kLevelVideo, onResult);
+  return true;
+}
+
+void AdManager::resetLevelAd() {
+  if (!MaybeShowLevelVideo(kRestartVideoProbability, &AdManager::HandleShowResultLevel)) {
+    ReloadLevel();
+  }
+}
+
+void AdManager::HandleShowResultLevel(AdShowResult) {
+  ReloadLevel();
+}
+
+void AdManager::returnToMenuAd() {
+  if (!MaybeShowLevelVideo(kMenuVideoProbability, &AdManager::HandleShowResultReturnToMenu)) {
+    LoadMenu();
+  }
+}
+
+void AdManager::HandleShowResultReturnToMenu(AdShowResult) {
+  LoadMenu();
+}
+
+void AdManager::respawnAd() {
+  if (!AdsEnabled()) {
+    RespawnPlayer();
+    return;
+  }
+  const VideoAds* ads = scene().FindSystem<VideoAds>();
+  if (ads && ads->IsReady(kRespawnVideo)) Show(kRespawnVideo, &AdManager::HandleShowResultRespawn);
+}
+
+void AdManager::HandleShowResultRespawn(AdShowResult result) {
+  if (result == AdShowResult::kFinished) RespawnPlayer();
+}
+
+void AdManager::ReloadLevel() {
+  const SceneLoader* loader = scene().FindSystem<SceneLoader>();
+  if (!loader) return;
+  // A scene started by name from outside the build list has no index to reload by.
+  if (loader->activeSceneBuildIndex() >= 0) {
+    LoadThroughLoader(scene(), loader->activeSceneBuildIndex());
+  } else if (!loader->activeSceneName().empty()) {
+    LoadThroughLoader(scene(), loader->activeSceneName());
+  }
+}
+
+void AdManager::LoadMenu() {
+  LoadThroughLoader(scene(), std::string("MenuScene"));
+}
+
+void AdManager::RespawnPlayer() {
+  SceneObject* playerObject = scene().FindWithTag("Player");
+  if (Player* player = playerObject ? playerObject->GetComponent<Player>() : nullptr) {
+    player->Respawn();
+  }
+}
+
+}  // namespace rw

@@ -1,0 +1,50 @@
+#pragma once
+
+// When the level videos of the offline ad service run and what each result grants: the
+// video before a restart or a return to the menu, and the second life.
+
+#include "platform/video_ads.h"
+#include "player/player_ad_placements.h"
+
+namespace rw {
+
+template <class T>
+class Schema;
+
+class AdManager : public PlayerAdPlacements {
+ public:
+  static void Describe(Schema<AdManager>& s);
+
+  /// The live instance, or null. A second one that arrives with a later scene removes itself.
+  static inline AdManager* Instance = nullptr;
+
+  static constexpr const char* kLevelVideo = "levelVideo";
+  static constexpr const char* kRespawnVideo = "respawnVideo";
+  /// A draw strictly below these allows the level video.
+  static constexpr float kRestartVideoProbability = 0.75f;
+  static constexpr float kMenuVideoProbability = 0.7f;
+
+  void OnCreate() override;
+  void OnRemove() override;
+
+  /// Restarts the level, maybe after a video.
+  void resetLevelAd() override;
+  void HandleShowResultLevel(AdShowResult result);
+  /// Loads the menu scene, maybe after a video.
+  void returnToMenuAd() override;
+  void HandleShowResultReturnToMenu(AdShowResult result);
+  /// The second life: at once with ads off, after a watched video otherwise.
+  void respawnAd() override;
+  void HandleShowResultRespawn(AdShowResult result);
+
+ private:
+  bool AdsEnabled();
+  /// Shows `placement` when a draw allows it and it is ready; false when nothing is shown.
+  bool MaybeShowLevelVideo(float probability, void (AdManager::*onResult)(AdShowResult));
+  void Show(const char* placement, void (AdManager::*onResult)(AdShowResult));
+  void ReloadLevel();
+  void LoadMenu();
+  void RespawnPlayer();
+};
+
+}  // namespace rw

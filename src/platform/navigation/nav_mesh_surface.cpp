@@ -1,0 +1,51 @@
+#include <vector>
+
+#include "platform/layer_mask.h"
+#include "platform/log.h"
+#include "platform/navigation.h"
+#include "platform/physics.h"
+
+namespace rw {
+namespace {
+
+bool IsLevelGeometry(const Collider& collider) {
+  return collider.isActiveAndEnabled() && !collider.isTrigger &&
+         collider.object().layer() == layers::kDefault && !collider.attachedRigidbody();
+}
+
+void CollectTree(const SceneObject& object, NavGeometry& geometry) {
+  if (!object.activeInHierarchy()) return;
+  const Transform& transform = object.transform;
+  for (const BoxCollider* box : object.GetComponents<BoxCollider>()) {
+    if (!IsLevelGeometry(*box)) continue;
+    const Vector3 scale = transform.lossyScale();
+    geometry.AddBox(transform.TransformPoint(box->center), transform.rotation(),
+                    glm::abs(box->size * scale));
+  }
+  for (const MeshCollider* mesh : object.GetComponents<MeshCollider>()) {
+    if (!IsLevelGeometry(*mesh)) continue;
+    const std::vector<std::uint32_t> indices(mesh->mesh.indices.begin(), mesh->mesh.indices.end());
+    geometry.AddMesh(mesh->mesh.vertices, indices, transform.localToWorld());
+  }
+  for (const SceneObject* child : transform.children()) CollectTree(*child, geometry);
+}
+
+}  // namespace
+
+NavGeometry CollectStaticGeometry(const Scene& scene) {
+  NavGeometry geometry;
+  for (const SceneObject* root : scene.RootObjects()) CollectTree(*root, geometry);
+  return geometry;
+}
+
+void NavMeshSurface::OnCreate() {
+  NavigationOf(scene());
+}
+
+void NavMeshSurface::OnFirstFrame() {
+  const std::string error =
+      NavigationOf(scene()).BuildNavMesh(CollectStaticGeometry(scene()), settings);
+  if (!error.empty()) log::Error("navigation mesh of '" + object().name + "': " + error);
+}
+
+}  // namespace rw
