@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "platform/animation.h"
+#include "platform/content/asset_names.h"
 
 namespace rw {
 
@@ -32,24 +32,12 @@ void RegisterAnimationComponents(ComponentRegistry& registry) {
   registry.Add<Animator>("Animator");
 }
 
-namespace {
-
-/// Controller names are plain file stems, so a name from content can never leave the folder.
-bool IsPlainName(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
-  });
-}
-
-}  // namespace
-
 AnimatorControllerLibrary::AnimatorControllerLibrary(std::filesystem::path folder)
     : folder_(std::move(folder)) {}
 
 AnimatorControllerPtr AnimatorControllerLibrary::Get(std::string_view name) {
   if (auto found = controllers_.find(name); found != controllers_.end()) return found->second;
-  if (!IsPlainName(name)) {
+  if (!content::IsPlainAssetName(name)) {
     throw AnimationContentError("animator controller \"" + std::string(name) +
                                 "\": a controller name uses only letters, digits, '_' and '-'");
   }

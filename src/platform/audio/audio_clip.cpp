@@ -4,6 +4,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio/sound_recipe.h"
+#include "platform/content/asset_names.h"
 
 namespace rw {
 
@@ -21,29 +22,17 @@ AudioClipPtr SynthesiseClip(std::string_view name, std::string_view recipeJson,
                                            audio_detail::Synthesise(recipe));
 }
 
-namespace {
-
-/// Recipe names are plain file stems, so a name from content can never leave the folder.
-bool IsPlainName(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
-  });
-}
-
-}  // namespace
-
 AudioClipLibrary::AudioClipLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 bool AudioClipLibrary::Has(std::string_view name) const {
   std::error_code ignored;
-  return IsPlainName(name) &&
+  return content::IsPlainAssetName(name) &&
          std::filesystem::is_regular_file(folder_ / (std::string(name) + ".json"), ignored);
 }
 
 AudioClipPtr AudioClipLibrary::Get(std::string_view name) {
   if (auto found = clips_.find(name); found != clips_.end()) return found->second;
-  if (!IsPlainName(name)) {
+  if (!content::IsPlainAssetName(name)) {
     throw AudioContentError("sound \"" + std::string(name) +
                             "\": a sound name uses only letters, digits, '_' and '-'");
   }
@@ -64,7 +53,8 @@ std::vector<std::string> AudioClipLibrary::Names() const {
   std::vector<std::string> names;
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(folder_, ignored)) {
-    if (entry.path().extension() == ".json" && IsPlainName(entry.path().stem().string())) {
+    if (entry.path().extension() == ".json" &&
+        content::IsPlainAssetName(entry.path().stem().string())) {
       names.push_back(entry.path().stem().string());
     }
   }

@@ -26,26 +26,6 @@ const ObjectSpec* FindId(const ObjectSpec& root, std::string_view id, const Scop
   return nullptr;
 }
 
-const ObjectSpec* FindPath(const ObjectSpec& root, std::string_view path) {
-  const ObjectSpec* at = &root;
-  std::size_t start = 0;
-  while (at && start <= path.size()) {
-    std::size_t slash = path.find('/', start);
-    if (slash == std::string_view::npos) slash = path.size();
-    std::string_view name = path.substr(start, slash - start);
-    const ObjectSpec* next = nullptr;
-    for (const auto& child : at->children) {
-      if (child->name == name) {
-        next = child.get();
-        break;
-      }
-    }
-    at = next;
-    start = slash + 1;
-  }
-  return at;
-}
-
 }  // namespace
 
 const ObjectSpec* ResolveReference(std::string_view text, const ObjectSpec& owner,
@@ -63,7 +43,7 @@ const ObjectSpec* ResolveReference(std::string_view text, const ObjectSpec& owne
       error = "\"@\" names a template's root; in a scene, name an object: \"@Name\"";
       return nullptr;
     }
-    if (const ObjectSpec* found = FindPath(*root, path)) return found;
+    if (const ObjectSpec* found = root->FindDescendant(path)) return found;
     error = "broken reference " + Quoted(text) + ": no object at that path";
     return nullptr;
   }

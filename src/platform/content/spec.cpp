@@ -1,5 +1,7 @@
 #include "platform/content/spec.h"
 
+#include <utility>
+
 namespace rw::content {
 
 std::unique_ptr<ObjectSpec> ObjectSpec::Clone(ObjectSpec* newParent) const {
@@ -23,6 +25,30 @@ std::string ObjectSpec::Path() const {
   // The scene's own top node has no name and stays out of paths.
   if (!parent || (parent->name.empty() && !parent->parent)) return name;
   return parent->Path() + "/" + name;
+}
+
+const ObjectSpec* ObjectSpec::FindDescendant(std::string_view path) const {
+  const ObjectSpec* at = this;
+  std::size_t start = 0;
+  while (at && start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    std::string_view childName = path.substr(start, slash - start);
+    const ObjectSpec* next = nullptr;
+    for (const auto& child : at->children) {
+      if (child->name == childName) {
+        next = child.get();
+        break;
+      }
+    }
+    at = next;
+    start = slash + 1;
+  }
+  return at;
+}
+
+ObjectSpec* ObjectSpec::FindDescendant(std::string_view path) {
+  return const_cast<ObjectSpec*>(std::as_const(*this).FindDescendant(path));
 }
 
 }  // namespace rw::content

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -59,6 +60,9 @@ struct ObjectSpec {
   std::unique_ptr<ObjectSpec> Clone(ObjectSpec* newParent) const;
   /// Slash-separated names from the top of the file's tree, for messages.
   std::string Path() const;
+  /// The object at slash-separated child names below this one; null when none is there.
+  const ObjectSpec* FindDescendant(std::string_view path) const;
+  ObjectSpec* FindDescendant(std::string_view path);
 };
 
 }  // namespace rw::content

@@ -14,26 +14,6 @@ bool Allowed(std::string_view key, std::initializer_list<std::string_view> keys)
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-ObjectSpec* FindDescendant(ObjectSpec& root, std::string_view path) {
-  ObjectSpec* at = &root;
-  std::size_t start = 0;
-  while (at && start <= path.size()) {
-    std::size_t slash = path.find('/', start);
-    if (slash == std::string_view::npos) slash = path.size();
-    std::string_view name = path.substr(start, slash - start);
-    ObjectSpec* next = nullptr;
-    for (const auto& child : at->children) {
-      if (child->name == name) {
-        next = child.get();
-        break;
-      }
-    }
-    at = next;
-    start = slash + 1;
-  }
-  return at;
-}
-
 }  // namespace
 
 void SpecReader::FailAt(const ObjectSpec* spec, const std::string& text) const {
@@ -225,7 +205,7 @@ void SpecReader::ReadOverrides(ObjectSpec& instance, const json& value) {
     FailAt(&instance, "\"overrides\" maps object paths to changes, not " + Describe(value));
   }
   for (const auto& [path, changes] : value.items()) {
-    ObjectSpec* target = FindDescendant(instance, path);
+    ObjectSpec* target = instance.FindDescendant(path);
     if (!target) FailAt(&instance, "override of " + Quoted(path) + ": no object at that path");
     if (!changes.is_object()) {
       FailAt(target, "an override is an object of changes, not " + Describe(changes));
