@@ -32,6 +32,7 @@ constexpr float kLookReanchor = 250;     // pixels from where the look finger we
 constexpr int kHealBelow = 45;           // health at which the bot uses a medkit
 constexpr double kButtonCooldown = 1.0;
 constexpr float kMeleeReach = 2.2f;     // metres a swing reaches
+constexpr double kTargetChoicePeriod = 0.1;  // seconds between choices of a target
 constexpr float kGuideLead = 2.5f;      // metres the path guide may walk ahead of the bot
 constexpr double kGameOverPause = 2.0;  // seconds the bot reads the game-over screen
 
@@ -63,13 +64,24 @@ Vector2 CentreOf(const SceneObject& object) {
   return rect ? rect->screenRect().center() : Vector2{0, 0};
 }
 
-// Where the bot aims on a zombie: its head hit box, or head height on its root.
-Vector3 AimPoint(SceneObject& zombie) {
-  if (SceneObject* head = FindTagged(zombie, "ZombieHeadHitBox")) return head->transform.position();
-  return zombie.transform.position() + Vector3{0, 1.6f, 0};
-}
 
 }  // namespace
+
+SceneObject* Autoplay::Named(SceneObject& root, std::string_view name) {
+  auto found = named_.find(name);
+  if (found != named_.end() && found->second) return found->second.get();
+  SceneObject* object = FindNamed(root, name);
+  if (object) named_[std::string(name)] = Ref<SceneObject>(object);
+  return object;
+}
+
+Vector3 Autoplay::AimPoint(SceneObject& zombie) {
+  // The head hit box when there is one, else head height on the root.
+  Ref<SceneObject>& head = heads_[zombie.creationOrder()];
+  if (!head) head = Ref<SceneObject>(FindTagged(zombie, "ZombieHeadHitBox"));
+  if (head) return head->transform.position();
+  return zombie.transform.position() + Vector3{0, 1.6f, 0};
+}
 
 bool Autoplay::InClearView(Vector3 eye, Vector3 point) const {
   const Vector3 line = point - eye;
@@ -135,7 +147,7 @@ void Autoplay::ReleaseAll() {
 
 bool Autoplay::TapNamed(SceneObject& root, std::string_view name, double cooldown) {
   if (now() - lastTap_ < cooldown) return false;
-  SceneObject* target = FindNamed(root, name);
+  SceneObject* target = Named(root, name);
   if (!target || !target->activeInHierarchy()) return false;
   const Button* button = target->GetComponent<Button>();
   if (button && !button->interactable) return false;
@@ -154,6 +166,8 @@ void Autoplay::FollowPlayer(Player& player) {
     deadSeen_ = false;
     askedSecondLife_ = false;
     lastWave_ = 0;
+    named_.clear();
+    heads_.clear();
     ReleaseAll();
   }
   lifeKills_ = player.zombiesKilled;
@@ -198,7 +212,7 @@ void Autoplay::PlayDead(Player& player) {
   if (now() - deadSince_ < kGameOverPause) return;
   SceneObject& root = player.object();
   if (!askedSecondLife_) {
-    SceneObject* secondLife = FindNamed(root, "SecondLifeButton");
+    SceneObject* secondLife = Named(root, "SecondLifeButton");
     if (secondLife && secondLife->activeInHierarchy() &&
         TapNamed(root, "SecondLifeButton", kButtonCooldown)) {
       askedSecondLife_ = true;
@@ -236,25 +250,18 @@ void Autoplay::PlayAlive(Player& player) {
   }
   const bool melee = weapon && weapon->meleeWeapon;
 
-  // The nearest zombie in clear view, else the nearest one to go after.
   const Camera* camera = root.GetComponentInChildren<Camera>();
   const Vector3 here = root.transform.position();
   const Vector3 eye = camera ? camera->transform().position() : here + Vector3{0, 1.6f, 0};
-  SceneObject* target = nullptr;
-  bool targetVisible = false;
-  float nearest = kEngageDistance * 4;
-  for (SceneObject* candidate : scene_.FindAllWithTag("Zombie")) {
-    const Zombie* zombie = candidate->GetComponent<Zombie>();
-    if (!zombie || zombie->dead) continue;
-    const float distance = glm::distance(here, candidate->transform.position());
-    const bool visible = distance < kEngageDistance && InClearView(eye, AimPoint(*candidate));
-    if ((visible && !targetVisible) || (visible == targetVisible && distance < nearest)) {
-      nearest = distance;
-      target = candidate;
-      targetVisible = visible;
-    }
+  if (now() >= nextTargetChoice_ || !target_) {
+    ChooseTarget(here, eye);
+    nextTargetChoice_ = now() + kTargetChoicePeriod;
   }
-
+  SceneObject* target = target_.get();
+  const Zombie* targetZombie = target ? target->GetComponent<Zombie>() : nullptr;
+  if (targetZombie && targetZombie->dead) target = nullptr;
+  const bool targetVisible = target && targetVisible_;
+  const float nearest = target ? glm::distance(here, target->transform.position()) : 0.0f;
   if (target) {
     Look(root, AimPoint(*target));
     const Vector3 toward = target->transform.position() - here;
@@ -272,7 +279,7 @@ void Autoplay::PlayAlive(Player& player) {
       TapNamed(root, "ReloadButton", 2 * kButtonCooldown);
     }
     if (targetVisible && inReach && aimError_ < (melee ? 20 : kFireAngle) && !shoot->reloading) {
-      if (SceneObject* stick = FindNamed(root, "ShootJoystick"))
+      if (SceneObject* stick = Named(root, "ShootJoystick"))
         Hold(kFireFinger, CentreOf(*stick));
     } else {
       Release(kFireFinger);
@@ -297,7 +304,7 @@ void Autoplay::PlayAlive(Player& player) {
 }
 
 void Autoplay::Steer(SceneObject& playerObject, Vector3 direction, float amount) {
-  SceneObject* stick = FindNamed(playerObject, "MoveJoystick");
+  SceneObject* stick = Named(playerObject, "MoveJoystick");
   const RectTransform* rect = stick ? stick->GetComponent<RectTransform>() : nullptr;
   if (!rect) return;
   direction.y = 0;
@@ -319,7 +326,7 @@ void Autoplay::Steer(SceneObject& playerObject, Vector3 direction, float amount)
 void Autoplay::Look(SceneObject& playerObject, Vector3 target) {
   const Camera* camera = playerObject.GetComponentInChildren<Camera>();
   const auto* body = playerObject.GetComponent<RigidbodyFirstPersonController>();
-  SceneObject* field = FindNamed(playerObject, "LookField");
+  SceneObject* field = Named(playerObject, "LookField");
   if (!camera || !body || !field || !field->activeInHierarchy()) return;
   const Vector3 eye = camera->transform().position();
   const Vector3 view = camera->transform().forward();
@@ -351,6 +358,25 @@ void Autoplay::Look(SceneObject& playerObject, Vector3 target) {
     return;
   }
   Hold(kLookFinger, look.position + step);
+}
+
+void Autoplay::ChooseTarget(Vector3 here, Vector3 eye) {
+  // The nearest zombie in clear view, else the nearest one to go after.
+  target_.reset();
+  targetVisible_ = false;
+  float nearest = kEngageDistance * 4;
+  for (SceneObject* candidate : scene_.FindAllWithTag("Zombie")) {
+    const Zombie* zombie = candidate->GetComponent<Zombie>();
+    if (!zombie || zombie->dead) continue;
+    const float distance = glm::distance(here, candidate->transform.position());
+    if (distance >= nearest && (targetVisible_ || distance >= kEngageDistance)) continue;
+    const bool visible = distance < kEngageDistance && InClearView(eye, AimPoint(*candidate));
+    if ((visible && !targetVisible_) || (visible == targetVisible_ && distance < nearest)) {
+      nearest = distance;
+      target_ = Ref<SceneObject>(candidate);
+      targetVisible_ = visible;
+    }
+  }
 }
 
 Autoplay::Totals Autoplay::totals() const {

@@ -5,6 +5,8 @@
 // player would. It reads the scene to decide, and never writes a game field.
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <ostream>
 #include <random>
 
@@ -60,6 +62,10 @@ class Autoplay final : public SceneSystem {
   double now() const;
   /// Nothing of the level stands between `eye` and `point`.
   bool InClearView(Vector3 eye, Vector3 point) const;
+  /// The named object under the player's root, looked up once per player.
+  SceneObject* Named(SceneObject& root, std::string_view name);
+  Vector3 AimPoint(SceneObject& zombie);
+  void ChooseTarget(Vector3 here, Vector3 eye);
   /// The way to walk now to reach `goal` along the navigation mesh.
   Vector3 PathStep(Vector3 here, Vector3 goal);
 
@@ -78,6 +84,11 @@ class Autoplay final : public SceneSystem {
   int lastWave_ = 0;
   Vector3 wanderTarget_{0, 0, 0};
   double wanderUntil_ = 0;
+  std::map<std::string, Ref<SceneObject>, std::less<>> named_;
+  std::map<std::uint64_t, Ref<SceneObject>> heads_;  // by the zombie's creation order
+  Ref<SceneObject> target_;
+  bool targetVisible_ = false;
+  double nextTargetChoice_ = 0;
   Ref<NavMeshAgent> guide_;  // the bot's own object, recreated with every scene
   double nextPathSearch_ = 0;
   float aimError_ = 180;  // degrees between the view and the target, last frame

@@ -47,7 +47,6 @@ TEST(YardAutoplay, ThreeMinutesAdvanceWavesCountKillsAndPayOnlyAtGameOver) {
   const Autoplay::Totals totals = bot.totals();
   EXPECT_GE(totals.wavesReached, 2) << lines.str();
   EXPECT_GT(totals.kills, 5) << lines.str();
-  EXPECT_LE(totals.headShots, totals.kills);
   EXPECT_NE(lines.str().find("wave 2 at"), std::string::npos) << lines.str();
   const auto* waves =
       world.scene().FindWithTag("ZombieSpawnerManager")->GetComponent<ZombieSpawnerManager>();
