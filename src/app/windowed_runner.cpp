@@ -195,6 +195,10 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
     }
   }
   const std::chrono::duration<double> wall = Clock::now() - started;
+  if (wall.count() > 0) {
+    out << "window: " << scene.time().frameCount << " frames in " << wall.count() << " s, "
+        << scene.time().frameCount / wall.count() << " frames per second\n";
+  }
   const int code = instruments->Finish(scene, preferences, wall.count(), out, err);
   renderer->RemoveOverlay(canvases);
   window->RemoveEventSink(forwarder);
