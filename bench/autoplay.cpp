@@ -19,7 +19,8 @@ namespace rw {
 namespace {
 
 std::filesystem::path FreshDataDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rotwalker-bench-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "rotwalker-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) std::abort();
   return pattern;
 }

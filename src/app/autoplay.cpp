@@ -31,10 +31,10 @@ constexpr float kMaxLookStep = 60;       // pixels of look drag per frame
 constexpr float kLookReanchor = 250;     // pixels from where the look finger went down
 constexpr int kHealBelow = 45;           // health at which the bot uses a medkit
 constexpr double kButtonCooldown = 1.0;
-constexpr float kMeleeReach = 2.2f;     // metres a swing reaches
+constexpr float kMeleeReach = 2.2f;          // metres a swing reaches
 constexpr double kTargetChoicePeriod = 0.1;  // seconds between choices of a target
-constexpr float kGuideLead = 2.5f;      // metres the path guide may walk ahead of the bot
-constexpr double kGameOverPause = 2.0;  // seconds the bot reads the game-over screen
+constexpr float kGuideLead = 2.5f;           // metres the path guide may walk ahead of the bot
+constexpr double kGameOverPause = 2.0;       // seconds the bot reads the game-over screen
 
 float YawOf(Vector3 v) {
   return glm::degrees(std::atan2(v.x, v.z));
@@ -63,7 +63,6 @@ Vector2 CentreOf(const SceneObject& object) {
   const RectTransform* rect = object.GetComponent<RectTransform>();
   return rect ? rect->screenRect().center() : Vector2{0, 0};
 }
-
 
 }  // namespace
 
@@ -279,8 +278,7 @@ void Autoplay::PlayAlive(Player& player) {
       TapNamed(root, "ReloadButton", 2 * kButtonCooldown);
     }
     if (targetVisible && inReach && aimError_ < (melee ? 20 : kFireAngle) && !shoot->reloading) {
-      if (SceneObject* stick = Named(root, "ShootJoystick"))
-        Hold(kFireFinger, CentreOf(*stick));
+      if (SceneObject* stick = Named(root, "ShootJoystick")) Hold(kFireFinger, CentreOf(*stick));
     } else {
       Release(kFireFinger);
     }

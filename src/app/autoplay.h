@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <map>
-#include <string>
 #include <ostream>
 #include <random>
+#include <string>
 
 #include "platform/input/scripted_input.h"
 #include "platform/scene.h"

@@ -25,8 +25,8 @@ GameStage::GameStage(Scene& scene, Vector2 screenSize) {
   input = &ScriptedInput::Install(scene, screenSize);
   EventSystem::Install(scene);
   auto buildList = BuildList::Load(DefaultContentDirectory());
-  loader = &scene.AddSystem<SceneLoader>(scene, *content, buildList.ok() ? buildList.value()
-                                                                           : BuildList());
+  loader = &scene.AddSystem<SceneLoader>(scene, *content,
+                                         buildList.ok() ? buildList.value() : BuildList());
 }
 
 }  // namespace rw::testing
