@@ -34,7 +34,7 @@ constexpr double kButtonCooldown = 1.0;
 constexpr float kMeleeReach = 2.2f;          // metres a swing reaches
 constexpr double kTargetChoicePeriod = 0.1;  // seconds between choices of a target
 constexpr float kGuideLead = 2.5f;           // metres the path guide may walk ahead of the bot
-constexpr double kGameOverPause = 2.0;       // seconds the bot reads the game-over screen
+constexpr double kGameOverPause = 3.0;       // seconds the bot reads the game-over screen
 
 float YawOf(Vector3 v) {
   return glm::degrees(std::atan2(v.x, v.z));
