@@ -87,6 +87,11 @@ struct ColliderState {
   btTransform shapeWorld() const;
 };
 
+/// The collider a hit or contact point on `object` refers to: a standalone object's own,
+/// or for a body the compound child `childIndex` names (ignored for a body of one solid).
+/// Null for an object that is not ours or a child index out of range.
+ColliderState* ColliderAt(const btCollisionObject* object, int childIndex);
+
 struct BodyState {
   Rigidbody* rigidbody = nullptr;
   PhysicsWorld::Impl* world = nullptr;

@@ -4,24 +4,12 @@
 
 namespace rw {
 
+using physics_detail::ColliderAt;
 using physics_detail::ColliderState;
-using physics_detail::ObjectInfo;
 using physics_detail::PairKey;
 using physics_detail::TriggerPair;
 
 namespace {
-
-// The collider a contact point of `object` refers to: the object's own, or for a body the
-// compound child the point names.
-ColliderState* ColliderAt(const btCollisionObject* object, int childIndex) {
-  const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
-  if (!info) return nullptr;
-  if (info->collider) return info->collider;
-  const auto& solids = info->body->solids;
-  if (solids.size() == 1) return solids.front();
-  if (childIndex < 0 || std::size_t(childIndex) >= solids.size()) return nullptr;
-  return solids[std::size_t(childIndex)];
-}
 
 SceneObject* BodyObjectOf(const Collider& collider) {
   Rigidbody* body = collider.attachedRigidbody();
