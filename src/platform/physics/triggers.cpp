@@ -16,7 +16,7 @@ SceneObject* BodyObjectOf(const Collider& collider) {
   return body ? &body->object() : nullptr;
 }
 
-using Targets = std::vector<std::pair<SceneObject*, Collider*>>;
+using Targets = physics_detail::TriggerTargets;
 
 // Who hears about a pair: each collider's object, and each side's body object when that
 // is another object, each told about the other collider once.
@@ -84,10 +84,7 @@ void PhysicsWorld::Impl::UpdateTriggers() {
       ++it;
       continue;
     }
-    exits.push_back(std::move(it->second.told));
-    --it->second.first->state_->pairCount;
-    --it->second.second->state_->pairCount;
-    it = pairs.erase(it);
+    it = ForgetPair(it, exits);
   }
   std::vector<PairKey> enters;
   for (auto& [key, pair] : current) {
@@ -119,6 +116,14 @@ void PhysicsWorld::Impl::UpdateTriggers() {
   }
 }
 
+PhysicsWorld::Impl::Pairs::iterator PhysicsWorld::Impl::ForgetPair(Pairs::iterator pair,
+                                                                   std::vector<Targets>& exits) {
+  exits.push_back(std::move(pair->second.told));
+  --pair->second.first->state_->pairCount;
+  --pair->second.second->state_->pairCount;
+  return pairs.erase(pair);
+}
+
 void PhysicsWorld::Impl::DropPairsOf(ColliderState& state) {
   if (state.pairCount == 0) return;
   std::vector<Targets> exits;
@@ -127,10 +132,7 @@ void PhysicsWorld::Impl::DropPairsOf(ColliderState& state) {
       ++it;
       continue;
     }
-    exits.push_back(std::move(it->second.told));
-    --it->second.first->state_->pairCount;
-    --it->second.second->state_->pairCount;
-    it = pairs.erase(it);
+    it = ForgetPair(it, exits);
   }
   for (const Targets& targets : exits) SendExit(targets);
 }
