@@ -8,6 +8,7 @@
 #include "controls/fixed_shoot_joystick.h"
 #include "controls/fixed_touch_field.h"
 #include "controls/rigidbody_first_person_controller.h"
+#include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
 #include "platform/video_ads.h"
@@ -21,7 +22,8 @@ namespace rw {
 namespace {
 
 constexpr float kEngageDistance = 35;  // metres: zombies further away are ignored
-constexpr float kBackOffDistance = 5;  // metres: closer zombies make the bot retreat
+constexpr float kBackOffDistance = 4;  // metres: closer zombies make the bot retreat
+constexpr float kApproachDistance = 14;  // metres: further zombies are walked towards
 constexpr float kFireAngle = 2.5f;     // degrees of aim error the bot shoots within
 constexpr float kLookGain = 0.35f;     // share of the aim error corrected per frame
 constexpr float kMaxLookStep = 60;     // pixels of look drag per frame
@@ -66,8 +68,24 @@ Vector3 AimPoint(SceneObject& zombie) {
 
 }  // namespace
 
+bool Autoplay::InClearView(Vector3 eye, Vector3 point) const {
+  const Vector3 line = point - eye;
+  const float length = glm::length(line);
+  if (length < 0.5f) return true;
+  const auto hit = Physics(scene_).Raycast(eye, line, length - 0.4f, LayerMask::Of({layers::kDefault}),
+                                           QueryTriggers::Ignore);
+  return !hit;
+}
+
+float Autoplay::Sidestep() {
+  // A slow sway, so that a bot stuck on a corner slides off it.
+  return 0.6f * std::sin(static_cast<float>(scene_.time().time) * 0.7f + swayPhase_);
+}
+
 Autoplay::Autoplay(Scene& scene, ScriptedInput& input, std::uint64_t seed, std::ostream& out)
-    : scene_(scene), input_(input), out_(out), random_(seed) {}
+    : scene_(scene), input_(input), out_(out), random_(seed) {
+  swayPhase_ = std::uniform_real_distribution<float>(0, 6.28f)(random_);
+}
 
 double Autoplay::now() const {
   return scene_.time().unscaledTime;
@@ -193,32 +211,39 @@ void Autoplay::PlayAlive(Player& player) {
   const bool empty = weapon && !weapon->meleeWeapon && weapon->ammoInMag == 0;
   if (shoot && empty && !shoot->reloading) TapNamed(root, "ReloadButton", kButtonCooldown);
 
-  // The nearest living zombie in reach.
-  SceneObject* target = nullptr;
-  float nearest = kEngageDistance;
+  // The nearest zombie in clear view, else the nearest one to go after.
+  const Camera* camera = root.GetComponentInChildren<Camera>();
   const Vector3 here = root.transform.position();
+  const Vector3 eye = camera ? camera->transform().position() : here + Vector3{0, 1.6f, 0};
+  SceneObject* target = nullptr;
+  bool targetVisible = false;
+  float nearest = kEngageDistance * 4;
   for (SceneObject* candidate : scene_.FindAllWithTag("Zombie")) {
     const Zombie* zombie = candidate->GetComponent<Zombie>();
     if (!zombie || zombie->dead) continue;
     const float distance = glm::distance(here, candidate->transform.position());
-    if (distance < nearest) {
+    const bool visible = distance < kEngageDistance && InClearView(eye, AimPoint(*candidate));
+    if ((visible && !targetVisible) || (visible == targetVisible && distance < nearest)) {
       nearest = distance;
       target = candidate;
+      targetVisible = visible;
     }
   }
 
   if (target) {
     Look(root, AimPoint(*target));
-    const Vector3 away = here - target->transform.position();
+    const Vector3 toward = target->transform.position() - here;
     if (nearest < kBackOffDistance) {
-      Steer(root, away, 1.0f);
+      Steer(root, -toward, 1.0f);
+    } else if (!targetVisible || nearest > kApproachDistance) {
+      // Closing in, or walking round what stands between: forward with a sidestep.
+      if (aimError_ < 40) Steer(root, toward + root.transform.right() * Sidestep(), 0.8f);
     } else {
       Release(kMoveFinger);
     }
-    const bool canFire = weapon && (weapon->meleeWeapon ? nearest < 2.2f : weapon->ammoInMag > 0);
-    if (canFire && aimError_ < kFireAngle && !shoot->reloading) {
-      if (SceneObject* stick = FindNamed(root, "ShootJoystick"))
-        Hold(kFireFinger, CentreOf(*stick));
+    const bool inReach = weapon && (weapon->meleeWeapon ? nearest < 2.2f : weapon->ammoInMag > 0);
+    if (targetVisible && inReach && aimError_ < kFireAngle && !shoot->reloading) {
+      if (SceneObject* stick = FindNamed(root, "ShootJoystick")) Hold(kFireFinger, CentreOf(*stick));
     } else {
       Release(kFireFinger);
     }

@@ -57,6 +57,9 @@ class Autoplay final : public SceneSystem {
   void Steer(SceneObject& playerObject, Vector3 direction, float amount);
   void Look(SceneObject& playerObject, Vector3 target);
   double now() const;
+  /// Nothing of the level stands between `eye` and `point`.
+  bool InClearView(Vector3 eye, Vector3 point) const;
+  float Sidestep();
 
   Scene& scene_;
   ScriptedInput& input_;
@@ -73,6 +76,7 @@ class Autoplay final : public SceneSystem {
   int lastWave_ = 0;
   Vector3 wanderTarget_{0, 0, 0};
   double wanderUntil_ = 0;
+  float swayPhase_ = 0;
   float aimError_ = 180;  // degrees between the view and the target, last frame
 };
 

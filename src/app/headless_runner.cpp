@@ -17,6 +17,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/video_ads.h"
 #include "state/developer_tools.h"
+#include "state/stored_progress.h"
 
 namespace rw {
 namespace {
@@ -65,6 +66,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   }
   SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());
   if (!options.scene.empty()) {
+    // A level started by name skips the menu, which would have set up a new store.
+    std::vector<int> unlockedWeapons;
+    RunFirstTimeSetup(preferences, unlockedWeapons);
     if (auto error = loader.LoadNow(options.scene)) {
       err << "rotwalker: cannot load scene \"" << options.scene << "\": " << error->message << "\n";
       const bool badName = error->kind == ContentError::Kind::kRefusedName ||

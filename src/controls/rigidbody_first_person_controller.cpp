@@ -123,6 +123,11 @@ void RigidbodyFirstPersonController::FeedAnimator(Animator* animator, float delt
   animator->SetFloat("Sideways", input.x, kAnimatorDampTime, deltaTime);
 }
 
+Vector3 RigidbodyFirstPersonController::CapsuleCentre() const {
+  // The rig may stand its capsule on the object's origin (feet) rather than centre it there.
+  return transform().TransformPoint(m_Capsule->center);
+}
+
 float RigidbodyFirstPersonController::ProbeRadius() const {
   return m_Capsule->radius * (1.0f - advancedSettings.shellOffset);
 }
@@ -134,7 +139,7 @@ float RigidbodyFirstPersonController::ProbeDistance(float extraReach) const {
 void RigidbodyFirstPersonController::GroundCheck() {
   m_PreviouslyGrounded = m_IsGrounded;
   const std::optional<RaycastHit> hit = Physics(scene()).SphereCast(
-      transform().position(), ProbeRadius(), -kUp,
+      CapsuleCentre(), ProbeRadius(), -kUp,
       ProbeDistance(advancedSettings.groundCheckDistance), LayerMask::All(), QueryTriggers::Ignore);
   m_IsGrounded = hit.has_value();
   m_GroundContactNormal = hit ? hit->normal : kUp;
@@ -143,7 +148,7 @@ void RigidbodyFirstPersonController::GroundCheck() {
 
 void RigidbodyFirstPersonController::StickToGroundHelper() {
   const std::optional<RaycastHit> hit =
-      Physics(scene()).SphereCast(transform().position(), ProbeRadius(), -kUp,
+      Physics(scene()).SphereCast(CapsuleCentre(), ProbeRadius(), -kUp,
                                   ProbeDistance(advancedSettings.stickToGroundHelperDistance),
                                   LayerMask::All(), QueryTriggers::Ignore);
   if (!hit || Angle(hit->normal, kUp) >= kStickToGroundMaxSlope) return;

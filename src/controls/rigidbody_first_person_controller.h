@@ -87,6 +87,7 @@ class RigidbodyFirstPersonController : public FirstPersonBody {
   void FeedAnimator(Animator* animator, float deltaTime);
   /// Radius and reach (metres) of the downward probe sphere over `extraReach` below the
   /// capsule's lower sphere.
+  Vector3 CapsuleCentre() const;
   float ProbeRadius() const;
   float ProbeDistance(float extraReach) const;
 

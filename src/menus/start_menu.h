@@ -16,6 +16,9 @@ class StartMenu : public Component {
  public:
   static void Describe(Schema<StartMenu>& s);
 
+  /// Runs the store's first-run set-up, as every menu build does.
+  void OnFirstFrame() override;
+
   /// Loads `scene` through the loader and hides this menu.
   void PlayGame(std::string scene);
 };

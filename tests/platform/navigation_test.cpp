@@ -231,6 +231,18 @@ TEST_F(NavigationTest, WarpMovesTheAgentAndKeepsItsDestination) {
   EXPECT_EQ(agent.transform().position(), before);
 }
 
+TEST_F(NavigationTest, WarpOfAnAgentThatBrakesShortOfItsDestinationKeepsIt) {
+  UseMesh(Floor());
+  NavMeshAgent& agent = AgentAt({-5, 0, 0});
+  agent.stoppingDistance = 0.5f;
+  ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+  world.Step();
+  ASSERT_TRUE(agent.Warp({0, 0, 3}));
+  EXPECT_TRUE(agent.hasDestination());
+  WalkUntilNear(agent, 0.6f, 5);
+  EXPECT_NEAR(agent.transform().position().x, 5.0f, 0.7f);
+}
+
 TEST_F(NavigationTest, PositionSetFromOutsideIsWhereTheAgentCarriesOnFrom) {
   UseMesh(Floor());
   NavMeshAgent& agent = AgentAt({-5, 0, 0});

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "menus/game_manager.h"
+#include "platform/log.h"
 #include "support/zombie_arena.h"
 #include "zombies/detection_bands.h"
 
@@ -259,6 +260,40 @@ TEST_F(ZombieBehaviourTest, WanderingKeepsItsDestinationWhenSamplingFindsNothing
   world.random().Queue({0, 1, 0, 0});
   parts.zombie->FindNewDestination();
   EXPECT_LT(glm::distance(parts.agent->destination(), Vector3(13, 0, 0)), 0.5f);
+}
+
+TEST_F(ZombieBehaviourTest, WanderingIdlesOnArrivalOnlyUntilThePlayerIsNoticed) {
+  arena.PlacePlayer({0, 1, -19});
+  // Set-up, a wander target on the spot (so it has arrived), an idle of 2.25 s, then a
+  // target 3 m away.
+  world.random().Queue({0, 1, 0.25f, kUnitRate, 0, 0, 0, 1, 2.25f, 1, 0, 0, 3});
+  ZombieParts parts = arena.Spawn({0, 0, 15});
+  EXPECT_EQ(parts.animator->GetInteger("Speed"), 0);
+  world.StepSeconds(2.2);
+  EXPECT_EQ(parts.animator->GetInteger("Speed"), 0);
+  world.StepSeconds(0.1);
+  EXPECT_EQ(parts.animator->GetInteger("Speed"), 1) << "off to a new destination";
+
+  // Once it has noticed the player, arriving never idles it.
+  parts.zombie->Angry();
+  parts.agent->SetDestination(parts.zombie->transform().position());
+  world.StepSeconds(1);
+  EXPECT_EQ(parts.animator->GetInteger("Speed"), 2);
+}
+
+TEST_F(ZombieBehaviourTest, EmptyModelAndGaitListsAreReportedAndSkipped) {
+  log::LogCapture capture;
+  ZombieParts parts = StillZombie({0, 0, 5}, 0, [](Zombie& z) {
+    z.zombieModels.clear();
+    z.speedProbability.clear();
+  });
+  EXPECT_FALSE(parts.zombie->zombieModel);
+  EXPECT_EQ(parts.zombie->speed, 1);
+  ASSERT_EQ(capture.lines().size(), 2u);
+  EXPECT_NE(capture.lines()[0].text.find("Zombie.zombieModels"), std::string::npos);
+  EXPECT_NE(capture.lines()[1].text.find("Zombie.speedProbability"), std::string::npos);
+  parts.zombie->TakeDamage(200, false);
+  EXPECT_TRUE(parts.zombie->dead);
 }
 
 TEST_F(ZombieBehaviourTest, RootMotionSetsTheAgentSpeed) {

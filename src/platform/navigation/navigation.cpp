@@ -260,7 +260,10 @@ dtCrowdAgentParams Navigation::State::ParametersOf(const NavMeshAgent& agent) co
 }
 
 bool Navigation::State::WithinStoppingDistance(const NavMeshAgent& agent) const {
-  if (!(agent.stoppingDistance > 0) || !agent.hasDestination_) return false;
+  // An agent being placed (warped, or joining the mesh) has no crowd slot yet.
+  if (!(agent.stoppingDistance > 0) || !agent.hasDestination_ || agent.crowdIndex_ < 0) {
+    return false;
+  }
   const dtCrowdAgent& crowdAgent = *crowd->getAgent(agent.crowdIndex_);
   // A path that stops short of the goal is searched on near its end, never braked for.
   return crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID &&
