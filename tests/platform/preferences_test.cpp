@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "support/killed_child.h"
 #include "support/temp_directory.h"
 
 namespace rw {
@@ -456,7 +456,8 @@ int RoundOfText(const std::string& text) {
   return round;
 }
 
-[[noreturn]] void WriteUntilKilled(const fs::path& dataDirectory, int firstRound, int report) {
+void WriteRounds(const fs::path& dataDirectory, int firstRound,
+                 const testing::ReportFinished& report) {
   PreferenceStore store = PreferenceStore::Open(dataDirectory);
   for (int round = firstRound;; ++round) {
     store.SetString("text", TextFor(round));
@@ -466,36 +467,19 @@ int RoundOfText(const std::string& text) {
       store.SetInt("pairFirst", round);
       store.SetString("pairSecond", TextFor(round));
     });
-    if (write(report, &round, sizeof round) != sizeof round) _exit(1);
+    report(round);
   }
 }
 
 TEST_F(PreferenceFileTest, AKillMidWriteLeavesEveryValueOldOrNewAndKeepsFinishedWrites) {
   int nextRound = 0;
   for (int attempt = 0; attempt < 8; ++attempt) {
-    int pipeEnds[2];
-    ASSERT_EQ(0, pipe(pipeEnds));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeEnds[0]);
-      WriteUntilKilled(dataDirectory(), nextRound, pipeEnds[1]);
-    }
-    close(pipeEnds[1]);
-    int finished = nextRound - 1;
-    for (int seen = 0; seen < 3 + attempt * 7; ++seen) {
-      ASSERT_EQ(static_cast<ssize_t>(sizeof finished),
-                read(pipeEnds[0], &finished, sizeof finished));
-    }
     // Let it run into the middle of some write.
-    usleep(static_cast<useconds_t>(attempt * 1300));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    int reported;
-    while (read(pipeEnds[0], &reported, sizeof reported) == sizeof reported) finished = reported;
-    close(pipeEnds[0]);
+    const int finished = testing::RunUntilKilled(
+        [&](const testing::ReportFinished& report) {
+          WriteRounds(dataDirectory(), nextRound, report);
+        },
+        3 + attempt * 7, std::chrono::microseconds(attempt * 1300));
 
     log::LogCapture capture;
     PreferenceStore store = PreferenceStore::Open(dataDirectory());

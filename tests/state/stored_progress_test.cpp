@@ -1,9 +1,6 @@
 #include "state/stored_progress.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <limits>
 #include <string>
@@ -11,6 +8,7 @@
 
 #include "platform/log.h"
 #include "state/preference_keys.h"
+#include "support/killed_child.h"
 #include "support/temp_directory.h"
 
 namespace rw {
@@ -217,27 +215,17 @@ TEST(AddToCounterTest, AddsTheSignedAmountToTheStoredValue) {
 TEST(FirstTimeSetupFileTest, AKillDuringTheSetUpLeavesAllOrNothing) {
   testing::TempDirectory directory;
   for (int attempt = 0; attempt < 6; ++attempt) {
-    int pipeEnds[2];
-    ASSERT_EQ(0, pipe(pipeEnds));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeEnds[0]);
-      PreferenceStore store = PreferenceStore::Open(directory.path());
-      for (char done = 1;; ++done) {
-        ClearStoredProgress(store);
-        std::vector<int> unlockedWeapons;
-        RunFirstTimeSetup(store, unlockedWeapons);
-        if (write(pipeEnds[1], &done, 1) != 1) _exit(1);
-      }
-    }
-    close(pipeEnds[1]);
-    char done;
-    for (int seen = 0; seen < 2 + attempt * 3; ++seen) ASSERT_EQ(1, read(pipeEnds[0], &done, 1));
-    usleep(static_cast<useconds_t>(attempt * 700));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(pipeEnds[0]);
+    testing::RunUntilKilled(
+        [&](const testing::ReportFinished& report) {
+          PreferenceStore store = PreferenceStore::Open(directory.path());
+          for (int done = 1;; ++done) {
+            ClearStoredProgress(store);
+            std::vector<int> unlockedWeapons;
+            RunFirstTimeSetup(store, unlockedWeapons);
+            report(done);
+          }
+        },
+        2 + attempt * 3, std::chrono::microseconds(attempt * 700));
 
     log::LogCapture capture;
     PreferenceStore store = PreferenceStore::Open(directory.path());

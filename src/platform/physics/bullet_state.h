@@ -87,6 +87,11 @@ struct ColliderState {
   btTransform shapeWorld() const;
 };
 
+/// The collider a hit or contact point on `object` refers to: a standalone object's own,
+/// or for a body the compound child `childIndex` names (ignored for a body of one solid).
+/// Null for an object that is not ours or a child index out of range.
+ColliderState* ColliderAt(const btCollisionObject* object, int childIndex);
+
 struct BodyState {
   Rigidbody* rigidbody = nullptr;
   PhysicsWorld::Impl* world = nullptr;
@@ -124,13 +129,15 @@ struct JointState {
 
 /// A pair of overlapping colliders, one of them a trigger, lower serial first.
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+/// Objects to tell of a trigger event, each with the other collider of the pair.
+using TriggerTargets = std::vector<std::pair<SceneObject*, Collider*>>;
 struct TriggerPair {
   Collider* first = nullptr;
   Collider* second = nullptr;
   bool entered = false;  // its enter is being or has been delivered
   /// The objects told of the entry, each with the collider it was told about; exactly
   /// these hear the exit.
-  std::vector<std::pair<SceneObject*, Collider*>> told;
+  TriggerTargets told;
 };
 
 /// Lets the broadphase pair only what can matter: anything with a dynamic body, and
@@ -168,7 +175,8 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<physics_detail::ColliderState>> colliders;
   std::vector<std::unique_ptr<physics_detail::BodyState>> bodies;
   std::vector<std::unique_ptr<physics_detail::JointState>> joints;
-  std::map<physics_detail::PairKey, physics_detail::TriggerPair> pairs;
+  using Pairs = std::map<physics_detail::PairKey, physics_detail::TriggerPair>;
+  Pairs pairs;
   // Attached since the last step: code often sets fields and positions right after
   // AddComponent, and queries in the same frame should see them.
   std::vector<physics_detail::ColliderState*> freshColliders;
@@ -204,6 +212,9 @@ struct PhysicsWorld::Impl {
   // Triggers (triggers.cpp).
   void UpdateTriggers();
   void DropPairsOf(physics_detail::ColliderState& state);
+  /// Erases `pair`, adding the objects that must hear its exit to `exits`; the next pair.
+  Pairs::iterator ForgetPair(Pairs::iterator pair,
+                             std::vector<physics_detail::TriggerTargets>& exits);
 };
 
 }  // namespace rw

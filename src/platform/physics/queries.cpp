@@ -9,7 +9,6 @@
 
 namespace rw {
 
-using physics_detail::BodyState;
 using physics_detail::ColliderState;
 using physics_detail::FromBt;
 using physics_detail::ObjectInfo;
@@ -24,36 +23,37 @@ const ObjectInfo* InfoOf(const btCollisionObject* object) {
   return static_cast<const ObjectInfo*>(object->getUserPointer());
 }
 
-// Whether anything on the object could pass the filter, before Bullet tests its shape.
-bool MayPass(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers) {
-  const ObjectInfo* info = InfoOf(object);
-  if (!info) return false;
-  if (info->body) return (info->body->layerBits & mask.bits) != 0;
-  const ColliderState& state = *info->collider;
-  if (triggers == QueryTriggers::Ignore && state.collider->isTrigger) return false;
-  return mask.Contains(state.key.layer);
+// The layers and trigger choice of one query.
+struct QueryFilter {
+  LayerMask mask;
+  QueryTriggers triggers;
+
+  // Whether anything on the proxy's object could pass, before Bullet tests its shape.
+  bool MayPass(const btBroadphaseProxy* proxy) const {
+    const ObjectInfo* info = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!info) return false;
+    if (info->body) return (info->body->layerBits & mask.bits) != 0;
+    const ColliderState& state = *info->collider;
+    if (triggers == QueryTriggers::Ignore && state.collider->isTrigger) return false;
+    return mask.Contains(state.key.layer);
+  }
+
+  // The collider Bullet hit on `object` (see ColliderAt), when it passes; otherwise null.
+  ColliderState* Passing(const btCollisionObject* object, int childIndex) const {
+    ColliderState* state = physics_detail::ColliderAt(object, childIndex);
+    if (!state || !mask.Contains(state->key.layer)) return nullptr;
+    if (triggers == QueryTriggers::Ignore && state->collider->isTrigger) return nullptr;
+    return state;
+  }
+};
+
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* shape) {
+  return shape ? shape->m_triangleIndex : -1;
 }
 
-ColliderState* ColliderHit(const btCollisionObject* object,
-                           const btCollisionWorld::LocalShapeInfo* shape) {
-  const ObjectInfo* info = InfoOf(object);
-  if (info->collider) return info->collider;
-  const auto& solids = info->body->solids;
-  if (solids.size() == 1) return solids.front();
-  int child = shape ? shape->m_triangleIndex : -1;
-  if (child < 0 || std::size_t(child) >= solids.size()) return nullptr;
-  return solids[std::size_t(child)];
-}
-
-btTransform ShapeWorld(const btCollisionObject* object, const ColliderState& state) {
-  if (state.isStandalone()) return object->getWorldTransform();
-  const BodyState& body = *state.body;
-  return object->getWorldTransform() * body.compound->getChildTransform(state.childIndex);
-}
-
-bool Passes(const ColliderState& state, LayerMask mask, QueryTriggers triggers) {
-  if (!mask.Contains(state.key.layer)) return false;
-  return triggers == QueryTriggers::Collide || !state.collider->isTrigger;
+btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal,
+                      bool normalInWorldSpace) {
+  return normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
 }
 
 RaycastHit MakeHit(const ColliderState& state, btVector3 point, btVector3 normal, float distance) {
@@ -83,28 +83,23 @@ std::optional<Ray> MakeRay(Vector3 origin, Vector3 direction, float maxDistance)
 // Collects ray hits that pass the filter and do not contain the ray's start.
 class RayCollector final : public btCollisionWorld::RayResultCallback {
  public:
-  RayCollector(btCollisionWorld& world, const Ray& ray, LayerMask mask, QueryTriggers triggers,
-               bool all)
-      : world_(world), ray_(ray), mask_(mask), triggers_(triggers), all_(all) {
+  RayCollector(btCollisionWorld& world, const Ray& ray, QueryFilter filter, bool all)
+      : world_(world), ray_(ray), filter_(filter), all_(all) {
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   }
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return MayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_);
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.MayPass(proxy); }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                            bool normalInWorldSpace) override {
     const btCollisionObject* object = result.m_collisionObject;
-    ColliderState* state = ColliderHit(object, result.m_localShapeInfo);
-    if (!state || !Passes(*state, mask_, triggers_)) return m_closestHitFraction;
+    ColliderState* state = filter_.Passing(object, ChildIndex(result.m_localShapeInfo));
+    if (!state) return m_closestHitFraction;
     if (state->key.kind != ColliderShape::Mesh &&
-        physics_detail::SphereTouches(*state, ShapeWorld(object, *state), ray_.from, 0, world_)) {
+        physics_detail::SphereTouches(*state, state->shapeWorld(), ray_.from, 0, world_)) {
       return m_closestHitFraction;  // the ray starts inside it
     }
-    btVector3 normal = normalInWorldSpace
-                           ? result.m_hitNormalLocal
-                           : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    btVector3 normal = WorldNormal(object, result.m_hitNormalLocal, normalInWorldSpace);
     btVector3 point = ray_.from.lerp(ray_.to, result.m_hitFraction);
     RaycastHit hit = MakeHit(*state, point, normal, result.m_hitFraction * ray_.length);
     if (all_) {
@@ -129,33 +124,26 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
  private:
   btCollisionWorld& world_;
   Ray ray_;
-  LayerMask mask_;
-  QueryTriggers triggers_;
+  QueryFilter filter_;
   bool all_;
 };
 
 class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
  public:
-  SweepCollector(btCollisionWorld& world, const Ray& ray, btScalar radius, LayerMask mask,
-                 QueryTriggers triggers)
-      : world_(world), ray_(ray), radius_(radius), mask_(mask), triggers_(triggers) {}
+  SweepCollector(btCollisionWorld& world, const Ray& ray, btScalar radius, QueryFilter filter)
+      : world_(world), ray_(ray), radius_(radius), filter_(filter) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return MayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_);
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.MayPass(proxy); }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                            bool normalInWorldSpace) override {
     const btCollisionObject* object = result.m_hitCollisionObject;
-    ColliderState* state = ColliderHit(object, result.m_localShapeInfo);
-    if (!state || !Passes(*state, mask_, triggers_)) return m_closestHitFraction;
-    if (physics_detail::SphereTouches(*state, ShapeWorld(object, *state), ray_.from, radius_,
-                                      world_)) {
+    ColliderState* state = filter_.Passing(object, ChildIndex(result.m_localShapeInfo));
+    if (!state) return m_closestHitFraction;
+    if (physics_detail::SphereTouches(*state, state->shapeWorld(), ray_.from, radius_, world_)) {
       return m_closestHitFraction;  // overlaps the sphere where it starts
     }
-    btVector3 normal = normalInWorldSpace
-                           ? result.m_hitNormalLocal
-                           : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    btVector3 normal = WorldNormal(object, result.m_hitNormalLocal, normalInWorldSpace);
     hit = MakeHit(*state, result.m_hitPointLocal, normal, result.m_hitFraction * ray_.length);
     m_closestHitFraction = result.m_hitFraction;
     return result.m_hitFraction;
@@ -167,17 +155,14 @@ class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
   btCollisionWorld& world_;
   Ray ray_;
   btScalar radius_;
-  LayerMask mask_;
-  QueryTriggers triggers_;
+  QueryFilter filter_;
 };
 
 class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
  public:
-  OverlapCollector(LayerMask mask, QueryTriggers triggers) : mask_(mask), triggers_(triggers) {}
+  explicit OverlapCollector(QueryFilter filter) : filter_(filter) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return MayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_);
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.MayPass(proxy); }
 
   btScalar addSingleResult(btManifoldPoint& contact, const btCollisionObjectWrapper* a, int,
                            int indexA, const btCollisionObjectWrapper* b, int,
@@ -186,9 +171,8 @@ class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
     // One side is the probe sphere, which carries no user pointer.
     bool probeIsA = InfoOf(a->getCollisionObject()) == nullptr;
     const btCollisionObject* object = probeIsA ? b->getCollisionObject() : a->getCollisionObject();
-    btCollisionWorld::LocalShapeInfo shape{-1, probeIsA ? indexB : indexA};
-    ColliderState* state = ColliderHit(object, &shape);
-    if (!state || !Passes(*state, mask_, triggers_)) return 0;
+    ColliderState* state = filter_.Passing(object, probeIsA ? indexB : indexA);
+    if (!state) return 0;
     if (std::find(found.begin(), found.end(), state->collider) == found.end()) {
       found.push_back(state->collider);
     }
@@ -198,8 +182,7 @@ class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
   std::vector<Collider*> found;
 
  private:
-  LayerMask mask_;
-  QueryTriggers triggers_;
+  QueryFilter filter_;
 };
 
 // Bullet's own rayTest visits every box along the whole ray, hit or not. Walking the
@@ -279,7 +262,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
   auto ray = MakeRay(origin, direction, maxDistance);
   if (!ray) return std::nullopt;
   impl_->SyncFresh();
-  RayCollector collector(impl_->world, *ray, mask, triggers, false);
+  RayCollector collector(impl_->world, *ray, {mask, triggers}, false);
   WalkRay(impl_->broadphase, *ray, collector);
   if (collector.hits.empty()) return std::nullopt;
   return collector.hits.front();
@@ -291,7 +274,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
   auto ray = MakeRay(origin, direction, maxDistance);
   if (!ray) return {};
   impl_->SyncFresh();
-  RayCollector collector(impl_->world, *ray, mask, triggers, true);
+  RayCollector collector(impl_->world, *ray, {mask, triggers}, true);
   WalkRay(impl_->broadphase, *ray, collector);
   std::stable_sort(
       collector.hits.begin(), collector.hits.end(),
@@ -306,7 +289,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius,
   if (!ray || !(radius > 0)) return std::nullopt;
   btSphereShape sphere(radius);
   impl_->SyncFresh();
-  SweepCollector collector(impl_->world, *ray, radius, mask, triggers);
+  SweepCollector collector(impl_->world, *ray, radius, {mask, triggers});
   impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ray->from),
                                btTransform(btQuaternion::getIdentity(), ray->to), collector);
   return collector.hit;
@@ -320,7 +303,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   impl_->SyncFresh();
-  OverlapCollector collector(mask, triggers);
+  OverlapCollector collector({mask, triggers});
   impl_->world.contactTest(&probe, collector);
   return std::move(collector.found);
 }

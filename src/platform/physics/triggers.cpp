@@ -4,31 +4,19 @@
 
 namespace rw {
 
+using physics_detail::ColliderAt;
 using physics_detail::ColliderState;
-using physics_detail::ObjectInfo;
 using physics_detail::PairKey;
 using physics_detail::TriggerPair;
 
 namespace {
-
-// The collider a contact point of `object` refers to: the object's own, or for a body the
-// compound child the point names.
-ColliderState* ColliderAt(const btCollisionObject* object, int childIndex) {
-  const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
-  if (!info) return nullptr;
-  if (info->collider) return info->collider;
-  const auto& solids = info->body->solids;
-  if (solids.size() == 1) return solids.front();
-  if (childIndex < 0 || std::size_t(childIndex) >= solids.size()) return nullptr;
-  return solids[std::size_t(childIndex)];
-}
 
 SceneObject* BodyObjectOf(const Collider& collider) {
   Rigidbody* body = collider.attachedRigidbody();
   return body ? &body->object() : nullptr;
 }
 
-using Targets = std::vector<std::pair<SceneObject*, Collider*>>;
+using Targets = physics_detail::TriggerTargets;
 
 // Who hears about a pair: each collider's object, and each side's body object when that
 // is another object, each told about the other collider once.
@@ -96,10 +84,7 @@ void PhysicsWorld::Impl::UpdateTriggers() {
       ++it;
       continue;
     }
-    exits.push_back(std::move(it->second.told));
-    --it->second.first->state_->pairCount;
-    --it->second.second->state_->pairCount;
-    it = pairs.erase(it);
+    it = ForgetPair(it, exits);
   }
   std::vector<PairKey> enters;
   for (auto& [key, pair] : current) {
@@ -131,6 +116,14 @@ void PhysicsWorld::Impl::UpdateTriggers() {
   }
 }
 
+PhysicsWorld::Impl::Pairs::iterator PhysicsWorld::Impl::ForgetPair(Pairs::iterator pair,
+                                                                   std::vector<Targets>& exits) {
+  exits.push_back(std::move(pair->second.told));
+  --pair->second.first->state_->pairCount;
+  --pair->second.second->state_->pairCount;
+  return pairs.erase(pair);
+}
+
 void PhysicsWorld::Impl::DropPairsOf(ColliderState& state) {
   if (state.pairCount == 0) return;
   std::vector<Targets> exits;
@@ -139,10 +132,7 @@ void PhysicsWorld::Impl::DropPairsOf(ColliderState& state) {
       ++it;
       continue;
     }
-    exits.push_back(std::move(it->second.told));
-    --it->second.first->state_->pairCount;
-    --it->second.second->state_->pairCount;
-    it = pairs.erase(it);
+    it = ForgetPair(it, exits);
   }
   for (const Targets& targets : exits) SendExit(targets);
 }

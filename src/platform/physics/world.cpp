@@ -158,6 +158,21 @@ void PhysicsWorld::Impl::RemoveStandalone(ColliderState& state) {
   world.removeCollisionObject(state.standalone.get());
 }
 
+btTransform ColliderState::shapeWorld() const {
+  if (isStandalone()) return standalone->getWorldTransform();
+  return body->body->getWorldTransform() * body->compound->getChildTransform(childIndex);
+}
+
+ColliderState* physics_detail::ColliderAt(const btCollisionObject* object, int childIndex) {
+  const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+  if (!info) return nullptr;
+  if (info->collider) return info->collider;
+  const auto& solids = info->body->solids;
+  if (solids.size() == 1) return solids.front();
+  if (childIndex < 0 || std::size_t(childIndex) >= solids.size()) return nullptr;
+  return solids[std::size_t(childIndex)];
+}
+
 // ---- bodies ----
 
 btTransform BodyState::objectFrame() const {
