@@ -8,6 +8,7 @@
 #include "controls/fixed_shoot_joystick.h"
 #include "controls/fixed_touch_field.h"
 #include "controls/rigidbody_first_person_controller.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -21,16 +22,19 @@
 namespace rw {
 namespace {
 
-constexpr float kEngageDistance = 35;  // metres: zombies further away are ignored
-constexpr float kBackOffDistance = 4;  // metres: closer zombies make the bot retreat
+constexpr float kEngageDistance = 35;    // metres: zombies further away are ignored
+constexpr float kBackOffDistance = 4;    // metres: closer zombies make the bot retreat
 constexpr float kApproachDistance = 14;  // metres: further zombies are walked towards
-constexpr float kFireAngle = 2.5f;     // degrees of aim error the bot shoots within
-constexpr float kLookGain = 0.35f;     // share of the aim error corrected per frame
-constexpr float kMaxLookStep = 60;     // pixels of look drag per frame
-constexpr float kLookReanchor = 250;   // pixels from where the look finger went down
-constexpr int kHealBelow = 45;         // health at which the bot uses a medkit
+constexpr float kFireAngle = 2.5f;       // degrees of aim error the bot shoots within
+constexpr float kLookGain = 0.35f;       // share of the aim error corrected per frame
+constexpr float kMaxLookStep = 60;       // pixels of look drag per frame
+constexpr float kLookReanchor = 250;     // pixels from where the look finger went down
+constexpr int kHealBelow = 45;           // health at which the bot uses a medkit
 constexpr double kButtonCooldown = 1.0;
-constexpr double kGameOverPause = 2.0;  // seconds the bot reads the game-over screen
+constexpr float kMeleeReach = 2.2f;          // metres a swing reaches
+constexpr double kTargetChoicePeriod = 0.1;  // seconds between choices of a target
+constexpr float kGuideLead = 2.5f;           // metres the path guide may walk ahead of the bot
+constexpr double kGameOverPause = 3.0;       // seconds the bot reads the game-over screen
 
 float YawOf(Vector3 v) {
   return glm::degrees(std::atan2(v.x, v.z));
@@ -60,32 +64,59 @@ Vector2 CentreOf(const SceneObject& object) {
   return rect ? rect->screenRect().center() : Vector2{0, 0};
 }
 
-// Where the bot aims on a zombie: its head hit box, or head height on its root.
-Vector3 AimPoint(SceneObject& zombie) {
-  if (SceneObject* head = FindTagged(zombie, "ZombieHeadHitBox")) return head->transform.position();
-  return zombie.transform.position() + Vector3{0, 1.6f, 0};
+}  // namespace
+
+SceneObject* Autoplay::Named(SceneObject& root, std::string_view name) {
+  auto found = named_.find(name);
+  if (found != named_.end() && found->second) return found->second.get();
+  SceneObject* object = FindNamed(root, name);
+  if (object) named_[std::string(name)] = Ref<SceneObject>(object);
+  return object;
 }
 
-}  // namespace
+Vector3 Autoplay::AimPoint(SceneObject& zombie) {
+  // The head hit box when there is one, else head height on the root.
+  Ref<SceneObject>& head = heads_[zombie.creationOrder()];
+  if (!head) head = Ref<SceneObject>(FindTagged(zombie, "ZombieHeadHitBox"));
+  if (head) return head->transform.position();
+  return zombie.transform.position() + Vector3{0, 1.6f, 0};
+}
 
 bool Autoplay::InClearView(Vector3 eye, Vector3 point) const {
   const Vector3 line = point - eye;
   const float length = glm::length(line);
   if (length < 0.5f) return true;
-  const auto hit = Physics(scene_).Raycast(eye, line, length - 0.4f, LayerMask::Of({layers::kDefault}),
-                                           QueryTriggers::Ignore);
+  const auto hit = Physics(scene_).Raycast(
+      eye, line, length - 0.4f, LayerMask::Of({layers::kDefault}), QueryTriggers::Ignore);
   return !hit;
 }
 
-float Autoplay::Sidestep() {
-  // A slow sway, so that a bot stuck on a corner slides off it.
-  return 0.6f * std::sin(static_cast<float>(scene_.time().time) * 0.7f + swayPhase_);
+Vector3 Autoplay::PathStep(Vector3 here, Vector3 goal) {
+  // A guide of the bot's own walks the navigation mesh a step ahead; the bot follows it
+  // round walls and through doors.
+  NavMeshAgent* guide = guide_.get();
+  if (!guide) {
+    SceneObject& object = scene_.CreateObject("AutoplayGuide");
+    object.transform.SetPosition(here);
+    guide = &object.AddComponent<NavMeshAgent>();
+    guide->speed = 7;
+    guide->acceleration = 30;
+    guide->radius = 0.3f;
+    guide->stoppingDistance = 0.5f;
+    guide_ = guide;
+  }
+  const Vector3 lead = guide->transform().position();
+  if (glm::distance(Vector3{lead.x, here.y, lead.z}, here) > kGuideLead) guide->Warp(here);
+  if (now() >= nextPathSearch_) {
+    guide->SetDestination(goal);
+    nextPathSearch_ = now() + 0.5;
+  }
+  const Vector3 toLead = guide->transform().position() - here;
+  return Vector3{toLead.x, 0, toLead.z} * 4.0f + (goal - here) * 0.05f;
 }
 
 Autoplay::Autoplay(Scene& scene, ScriptedInput& input, std::uint64_t seed, std::ostream& out)
-    : scene_(scene), input_(input), out_(out), random_(seed) {
-  swayPhase_ = std::uniform_real_distribution<float>(0, 6.28f)(random_);
-}
+    : scene_(scene), input_(input), out_(out), random_(seed) {}
 
 double Autoplay::now() const {
   return scene_.time().unscaledTime;
@@ -115,7 +146,7 @@ void Autoplay::ReleaseAll() {
 
 bool Autoplay::TapNamed(SceneObject& root, std::string_view name, double cooldown) {
   if (now() - lastTap_ < cooldown) return false;
-  SceneObject* target = FindNamed(root, name);
+  SceneObject* target = Named(root, name);
   if (!target || !target->activeInHierarchy()) return false;
   const Button* button = target->GetComponent<Button>();
   if (button && !button->interactable) return false;
@@ -134,6 +165,8 @@ void Autoplay::FollowPlayer(Player& player) {
     deadSeen_ = false;
     askedSecondLife_ = false;
     lastWave_ = 0;
+    named_.clear();
+    heads_.clear();
     ReleaseAll();
   }
   lifeKills_ = player.zombiesKilled;
@@ -178,7 +211,7 @@ void Autoplay::PlayDead(Player& player) {
   if (now() - deadSince_ < kGameOverPause) return;
   SceneObject& root = player.object();
   if (!askedSecondLife_) {
-    SceneObject* secondLife = FindNamed(root, "SecondLifeButton");
+    SceneObject* secondLife = Named(root, "SecondLifeButton");
     if (secondLife && secondLife->activeInHierarchy() &&
         TapNamed(root, "SecondLifeButton", kButtonCooldown)) {
       askedSecondLife_ = true;
@@ -209,41 +242,43 @@ void Autoplay::PlayAlive(Player& player) {
     TapNamed(root, "HealButton", 3 * kButtonCooldown);
   }
   const bool empty = weapon && !weapon->meleeWeapon && weapon->ammoInMag == 0;
-  if (shoot && empty && !shoot->reloading) TapNamed(root, "ReloadButton", kButtonCooldown);
+  if (shoot && empty && !shoot->reloading) {
+    // Out of rounds altogether: on to the next weapon, down to the melee one.
+    TapNamed(root, shoot->totalAmmo > 0 ? "ReloadButton" : "SwitchWeaponButton",
+             2 * kButtonCooldown);
+  }
+  const bool melee = weapon && weapon->meleeWeapon;
 
-  // The nearest zombie in clear view, else the nearest one to go after.
   const Camera* camera = root.GetComponentInChildren<Camera>();
   const Vector3 here = root.transform.position();
   const Vector3 eye = camera ? camera->transform().position() : here + Vector3{0, 1.6f, 0};
-  SceneObject* target = nullptr;
-  bool targetVisible = false;
-  float nearest = kEngageDistance * 4;
-  for (SceneObject* candidate : scene_.FindAllWithTag("Zombie")) {
-    const Zombie* zombie = candidate->GetComponent<Zombie>();
-    if (!zombie || zombie->dead) continue;
-    const float distance = glm::distance(here, candidate->transform.position());
-    const bool visible = distance < kEngageDistance && InClearView(eye, AimPoint(*candidate));
-    if ((visible && !targetVisible) || (visible == targetVisible && distance < nearest)) {
-      nearest = distance;
-      target = candidate;
-      targetVisible = visible;
-    }
+  if (now() >= nextTargetChoice_ || !target_) {
+    ChooseTarget(here, eye);
+    nextTargetChoice_ = now() + kTargetChoicePeriod;
   }
-
+  SceneObject* target = target_.get();
+  const Zombie* targetZombie = target ? target->GetComponent<Zombie>() : nullptr;
+  if (targetZombie && targetZombie->dead) target = nullptr;
+  const bool targetVisible = target && targetVisible_;
+  const float nearest = target ? glm::distance(here, target->transform.position()) : 0.0f;
   if (target) {
     Look(root, AimPoint(*target));
     const Vector3 toward = target->transform.position() - here;
-    if (nearest < kBackOffDistance) {
+    if (nearest < kBackOffDistance && !melee) {
       Steer(root, -toward, 1.0f);
-    } else if (!targetVisible || nearest > kApproachDistance) {
-      // Closing in, or walking round what stands between: forward with a sidestep.
-      if (aimError_ < 40) Steer(root, toward + root.transform.right() * Sidestep(), 0.8f);
+    } else if (!targetVisible || nearest > (melee ? kMeleeReach * 0.7f : kApproachDistance)) {
+      // Closing in along the mesh.
+      Steer(root, PathStep(here, target->transform.position()), 0.8f);
     } else {
       Release(kMoveFinger);
     }
-    const bool inReach = weapon && (weapon->meleeWeapon ? nearest < 2.2f : weapon->ammoInMag > 0);
-    if (targetVisible && inReach && aimError_ < kFireAngle && !shoot->reloading) {
-      if (SceneObject* stick = FindNamed(root, "ShootJoystick")) Hold(kFireFinger, CentreOf(*stick));
+    const bool inReach = weapon && (melee ? nearest < kMeleeReach : weapon->ammoInMag > 0);
+    if (!targetVisible && weapon && !weapon->meleeWeapon && !shoot->reloading &&
+        weapon->ammoInMag < weapon->magazineSize / 3 && shoot->totalAmmo > 0) {
+      TapNamed(root, "ReloadButton", 2 * kButtonCooldown);
+    }
+    if (targetVisible && inReach && aimError_ < (melee ? 20 : kFireAngle) && !shoot->reloading) {
+      if (SceneObject* stick = Named(root, "ShootJoystick")) Hold(kFireFinger, CentreOf(*stick));
     } else {
       Release(kFireFinger);
     }
@@ -261,16 +296,13 @@ void Autoplay::PlayAlive(Player& player) {
     wanderTarget_ = {spot(random_), here.y, spot(random_)};
     wanderUntil_ = now() + 8;
   }
-  Look(root, wanderTarget_ + Vector3{0, 1.5f, 0});
-  if (aimError_ < 30) {
-    Steer(root, wanderTarget_ - here, 0.6f);
-  } else {
-    Release(kMoveFinger);
-  }
+  const Vector3 step = PathStep(here, wanderTarget_);
+  Look(root, here + step + Vector3{0, 1.5f, 0});
+  Steer(root, step, 0.6f);
 }
 
 void Autoplay::Steer(SceneObject& playerObject, Vector3 direction, float amount) {
-  SceneObject* stick = FindNamed(playerObject, "MoveJoystick");
+  SceneObject* stick = Named(playerObject, "MoveJoystick");
   const RectTransform* rect = stick ? stick->GetComponent<RectTransform>() : nullptr;
   if (!rect) return;
   direction.y = 0;
@@ -292,7 +324,7 @@ void Autoplay::Steer(SceneObject& playerObject, Vector3 direction, float amount)
 void Autoplay::Look(SceneObject& playerObject, Vector3 target) {
   const Camera* camera = playerObject.GetComponentInChildren<Camera>();
   const auto* body = playerObject.GetComponent<RigidbodyFirstPersonController>();
-  SceneObject* field = FindNamed(playerObject, "LookField");
+  SceneObject* field = Named(playerObject, "LookField");
   if (!camera || !body || !field || !field->activeInHierarchy()) return;
   const Vector3 eye = camera->transform().position();
   const Vector3 view = camera->transform().forward();
@@ -324,6 +356,25 @@ void Autoplay::Look(SceneObject& playerObject, Vector3 target) {
     return;
   }
   Hold(kLookFinger, look.position + step);
+}
+
+void Autoplay::ChooseTarget(Vector3 here, Vector3 eye) {
+  // The nearest zombie in clear view, else the nearest one to go after.
+  target_.reset();
+  targetVisible_ = false;
+  float nearest = kEngageDistance * 4;
+  for (SceneObject* candidate : scene_.FindAllWithTag("Zombie")) {
+    const Zombie* zombie = candidate->GetComponent<Zombie>();
+    if (!zombie || zombie->dead) continue;
+    const float distance = glm::distance(here, candidate->transform.position());
+    if (distance >= nearest && (targetVisible_ || distance >= kEngageDistance)) continue;
+    const bool visible = distance < kEngageDistance && InClearView(eye, AimPoint(*candidate));
+    if ((visible && !targetVisible_) || (visible == targetVisible_ && distance < nearest)) {
+      nearest = distance;
+      target_ = Ref<SceneObject>(candidate);
+      targetVisible_ = visible;
+    }
+  }
 }
 
 Autoplay::Totals Autoplay::totals() const {

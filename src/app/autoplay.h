@@ -5,14 +5,17 @@
 // player would. It reads the scene to decide, and never writes a game field.
 
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <random>
+#include <string>
 
 #include "platform/input/scripted_input.h"
 #include "platform/scene.h"
 
 namespace rw {
 
+class NavMeshAgent;
 class Player;
 
 class Autoplay final : public SceneSystem {
@@ -59,7 +62,12 @@ class Autoplay final : public SceneSystem {
   double now() const;
   /// Nothing of the level stands between `eye` and `point`.
   bool InClearView(Vector3 eye, Vector3 point) const;
-  float Sidestep();
+  /// The named object under the player's root, looked up once per player.
+  SceneObject* Named(SceneObject& root, std::string_view name);
+  Vector3 AimPoint(SceneObject& zombie);
+  void ChooseTarget(Vector3 here, Vector3 eye);
+  /// The way to walk now to reach `goal` along the navigation mesh.
+  Vector3 PathStep(Vector3 here, Vector3 goal);
 
   Scene& scene_;
   ScriptedInput& input_;
@@ -76,7 +84,13 @@ class Autoplay final : public SceneSystem {
   int lastWave_ = 0;
   Vector3 wanderTarget_{0, 0, 0};
   double wanderUntil_ = 0;
-  float swayPhase_ = 0;
+  std::map<std::string, Ref<SceneObject>, std::less<>> named_;
+  std::map<std::uint64_t, Ref<SceneObject>> heads_;  // by the zombie's creation order
+  Ref<SceneObject> target_;
+  bool targetVisible_ = false;
+  double nextTargetChoice_ = 0;
+  Ref<NavMeshAgent> guide_;  // the bot's own object, recreated with every scene
+  double nextPathSearch_ = 0;
   float aimError_ = 180;  // degrees between the view and the target, last frame
 };
 

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <tuple>
@@ -102,6 +103,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     result.message = "rotwalker: --autoplay and --input-script both drive the controls; pick one.";
     return result;
   }
+  std::sort(options.screenshotTimes.begin(), options.screenshotTimes.end());
   if (!size.empty()) std::tie(options.windowWidth, options.windowHeight) = *ParseWindowSize(size);
   result.options = options;
   return result;

@@ -8,13 +8,15 @@
 #include <system_error>
 #include <thread>
 
-#include "app/demo_scene.h"
 #include "app/game_components.h"
+#include "app/run_instruments.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/content.h"
 #include "platform/input.h"
+#include "platform/input/scripted_input.h"
 #include "platform/input/sdl_input.h"
+#include "platform/navigation.h"
 #include "platform/preferences.h"
 #include "platform/rendering.h"
 #include "platform/rendering/gl_backend.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/ui_pass.h"
 #include "platform/video_ads.h"
 #include "state/developer_tools.h"
+#include "state/stored_progress.h"
 
 namespace rw {
 namespace {
@@ -32,6 +35,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPausedPoll = std::chrono::milliseconds(50);
+constexpr std::string_view kMenuScene = "MenuScene";
 
 std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDirectory) {
   std::time_t now = std::time(nullptr);
@@ -114,10 +118,25 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
   InputForwarder forwarder(*sdlInput);
   window->AddEventSink(forwarder);
   const Vector2 drawable = sdlInput->drawableSize();
-  Input::Install(scene, std::move(sdlInput), drawable);
+  // The bot and input scripts play through scripted touches; the devices stay out.
+  const bool scripted = options.autoplay || !options.inputScript.empty();
+  ScriptedInput* scriptedInput = nullptr;
+  if (scripted) {
+    scriptedInput = &ScriptedInput::Install(scene, drawable);
+  } else {
+    Input::Install(scene, std::move(sdlInput), drawable);
+  }
   EventSystem::Install(scene);
   scene.AddSystem<Audio>(AudioOutput::kDevice);
   scene.AddSystem<Animation>();
+  scene.AddSystem<Navigation>(scene);
+  std::string instrumentError;
+  std::unique_ptr<RunInstruments> instruments =
+      RunInstruments::Attach(options, scene, scriptedInput, out, instrumentError);
+  if (!instruments) {
+    err << "rotwalker: " << instrumentError << "\n";
+    return 2;
+  }
   scene.AddSystem<VideoAds>(scene.time());
   if (options.developer) scene.AddSystem<DeveloperTools>();
   UiPass canvases(scene);
@@ -125,24 +144,31 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
 
   scene.AddSystem<ScenePreferences>(preferences);
   SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());
+  // Without a scene named, the game opens on the menu.
+  const std::string firstScene = options.scene.empty() ? std::string(kMenuScene) : options.scene;
   if (setup) {
     setup(scene, *window);
-  } else if (!options.scene.empty()) {
-    if (auto failure = loader.LoadNow(options.scene)) {
-      err << "rotwalker: cannot load scene \"" << options.scene << "\": " << failure->message
-          << "\n";
+  } else {
+    if (!options.scene.empty()) {
+      // A level started by name skips the menu, which would have set up a new store.
+      std::vector<int> unlockedWeapons;
+      RunFirstTimeSetup(preferences, unlockedWeapons);
+    }
+    if (auto failure = loader.LoadNow(firstScene)) {
+      err << "rotwalker: cannot load scene \"" << firstScene << "\": " << failure->message << "\n";
       return failure->kind == ContentError::Kind::kRefusedName ||
                      failure->kind == ContentError::Kind::kNoSuchScene
                  ? 2
                  : 1;
     }
-  } else {
-    BuildDemoScene(scene);
   }
 
-  Clock::time_point lastFrame = Clock::now();
+  std::size_t nextScreenshot = 0;  // into options.screenshotTimes, which are in order
+  const Clock::time_point started = Clock::now();
+  Clock::time_point lastFrame = started;
   while (window->PumpEvents()) {
-    if (!window->hasFocus() || window->minimised()) {
+    // A scripted run plays on without focus (a virtual display may never give it).
+    if ((!window->hasFocus() && !scripted) || window->minimised()) {
       std::this_thread::sleep_for(kPausedPoll);
       lastFrame = Clock::now();  // the pause is not game time
       continue;
@@ -152,8 +178,15 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
     lastFrame = frameStart;
     renderer->SetScreenSize(window->width(), window->height());
     scene.Step(elapsed.count());
-    if (window->TakeScreenshotRequest()) SaveScreenshot(dataDirectory, *window, out, err);
+    instruments->AfterFrame(scene, preferences);
+    const bool screenshotDue = nextScreenshot < options.screenshotTimes.size() &&
+                               scene.time().time >= options.screenshotTimes[nextScreenshot];
+    if (screenshotDue) ++nextScreenshot;
+    if (window->TakeScreenshotRequest() || screenshotDue) {
+      SaveScreenshot(dataDirectory, *window, out, err);
+    }
     window->SwapBuffers();
+    if (options.seconds && scene.time().time >= *options.seconds) break;
 
     const int target = renderer->quality.targetFrameRate;
     if (target > 0) {
@@ -161,9 +194,15 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
                                                      std::chrono::duration<double>(1.0 / target)));
     }
   }
+  const std::chrono::duration<double> wall = Clock::now() - started;
+  if (wall.count() > 0) {
+    out << "window: " << scene.time().frameCount << " frames in " << wall.count() << " s, "
+        << scene.time().frameCount / wall.count() << " frames per second\n";
+  }
+  const int code = instruments->Finish(scene, preferences, wall.count(), out, err);
   renderer->RemoveOverlay(canvases);
   window->RemoveEventSink(forwarder);
-  return 0;
+  return code;
 }
 
 }  // namespace rw

@@ -139,8 +139,8 @@ float RigidbodyFirstPersonController::ProbeDistance(float extraReach) const {
 void RigidbodyFirstPersonController::GroundCheck() {
   m_PreviouslyGrounded = m_IsGrounded;
   const std::optional<RaycastHit> hit = Physics(scene()).SphereCast(
-      CapsuleCentre(), ProbeRadius(), -kUp,
-      ProbeDistance(advancedSettings.groundCheckDistance), LayerMask::All(), QueryTriggers::Ignore);
+      CapsuleCentre(), ProbeRadius(), -kUp, ProbeDistance(advancedSettings.groundCheckDistance),
+      LayerMask::All(), QueryTriggers::Ignore);
   m_IsGrounded = hit.has_value();
   m_GroundContactNormal = hit ? hit->normal : kUp;
   if (!m_PreviouslyGrounded && m_IsGrounded && m_Jumping) m_Jumping = false;

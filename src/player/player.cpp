@@ -192,6 +192,12 @@ void Player::Respawn() {
   AddToStored(store, keys::kMoney, -moneyEarned);
 
   dead = false;
+  // The death tipped the body over and freed it to spin; the body controller needs it
+  // upright and still, or its pushes send the revived player tumbling off the map.
+  if (playerRb) {
+    playerRb->constraints = RigidbodyConstraints::FreezeRotation;
+    playerRb->SetAngularVelocity({0, 0, 0});
+  }
   SetDisabledOnDeath(true);
   health = kFullHealth;
   RefreshHealth();

@@ -218,6 +218,8 @@ TEST_F(PlayerTest, SecondLifeIsOfferedOnceAndTakesTheRewardsBack) {
   EXPECT_TRUE(rig.canvas->GetBool("Revive"));
   EXPECT_EQ(rig.shoot->currentWeapon.get(), rig.weapons[1]);
   EXPECT_EQ(rig.player->zombiesKilled, 30);
+  EXPECT_EQ(rig.rigidbody->constraints, RigidbodyConstraints::FreezeRotation);
+  EXPECT_EQ(rig.rigidbody->angularVelocity(), Vector3(0, 0, 0));
 
   rig.player->TakeDamage(100);
   rig.player->RequestRespawn();

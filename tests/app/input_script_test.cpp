@@ -1,0 +1,121 @@
+#include "app/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "app/dump.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "platform/ui.h"
+#include "support/world.h"
+
+namespace rw {
+namespace {
+
+using testing::World;
+
+TEST(InputScript, BrokenScriptsNameTheEventAndTheFieldAtFault) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"[1, 2", "script.json: not JSON"},
+      {R"({"moves": []})", "expected {\"events\": [...]}"},
+      {R"({"events": [{"at": 1, "key": "Hyper"}]})", "event 0: unknown key \"Hyper\""},
+      {R"({"events": [{}, {"at": -1, "key": "R"}]})", "event 0: an event needs one of"},
+      {R"({"events": [{"key": "R"}, {"at": -1, "key": "R"}]})", "event 1: 'at' must be"},
+      {R"({"events": [{"tap": [1]}]})", "event 0: 'tap' must be [x, y] in pixels"},
+      {R"({"events": [{"tap": [1, 2], "finger": 9}]})", "event 0: 'finger' must be"},
+      {R"({"events": [{"touch": "hover", "position": [1, 2]}]})", "event 0: 'touch' must be"},
+      {R"({"events": [{"mouse": "down", "button": "thumb", "position": [1, 2]}]})",
+       "event 0: 'button' must be"},
+      {R"({"events": [{"press": ""}]})", "event 0: 'press' must be the path"},
+      {R"({"events": [{"drag": {"from": [0, 0]}}]})", "event 0: 'drag' must be"},
+  };
+  for (const auto& c : cases) {
+    auto result = ParseInputScript(c.text, "script.json");
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
+    EXPECT_NE(std::get<std::string>(result).find(c.message), std::string::npos)
+        << std::get<std::string>(result);
+  }
+}
+
+TEST(InputScript, MissingFileIsNamed) {
+  auto result = ReadInputScript("/nonexistent/script.json");
+  ASSERT_TRUE(std::holds_alternative<std::string>(result));
+  EXPECT_EQ(std::get<std::string>(result), "/nonexistent/script.json: cannot be read");
+}
+
+class Counter : public Component {
+ public:
+  int clicks = 0;
+  void Click() { ++clicks; }
+};
+
+TEST(InputScript, KeysAndPressesReachTheGameAtTheirTimes) {
+  World world;
+  ScriptedInput& input = ScriptedInput::Install(world.scene());
+  EventSystem::Install(world.scene());
+  Canvas& canvas = CreateCanvas(world.scene(), "Menu");
+  RectTransform& rect = CreateUiObject(world.scene(), "Play", canvas.GetComponent<RectTransform>());
+  rect.anchoredPosition = {300, -200};
+  rect.SetSize({200, 100});
+  rect.object().AddComponent<Image>();
+  Counter& counter = rect.object().AddComponent<Counter>();
+  rect.object().AddComponent<Button>().onClick.AddListener([&counter] { counter.Click(); });
+
+  auto script = ParseInputScript(R"({"events": [
+      {"at": 0.5, "key": "R", "hold": 0.25},
+      {"at": 1.0, "press": "Menu/Play"},
+      {"at": 1.5, "press": "Menu/Quit"}]})",
+                                 "script.json");
+  ASSERT_TRUE(std::holds_alternative<InputScript>(script));
+  world.scene().AddSystem<InputScriptPlayer>(world.scene(), input,
+                                             std::move(std::get<InputScript>(script)));
+  bool heldAtHalfTime = false;
+  log::LogCapture log;
+  for (int frame = 0; frame < 120; ++frame) {
+    world.Step();
+    const double t = world.scene().time().unscaledTime;
+    if (t > 0.55 && t < 0.7) heldAtHalfTime |= Input::Of(world.scene())->GetKey(Key::R);
+  }
+  EXPECT_TRUE(heldAtHalfTime);
+  EXPECT_FALSE(Input::Of(world.scene())->GetKey(Key::R));
+  EXPECT_EQ(counter.clicks, 1);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].text.find("no visible UI object \"Menu/Quit\""), std::string::npos);
+}
+
+TEST(RunDump, SnapshotsListShownTextsAndStoredKeysInFrameOrder) {
+  World world;
+  PreferenceStore store = PreferenceStore::InMemory();
+  store.SetInt("Money", 120);
+  store.SetFloat("LookSensitivity", 1.5f);
+  Canvas& canvas = CreateCanvas(world.scene(), "HUD");
+  RectTransform& shown =
+      CreateUiObject(world.scene(), "Health", canvas.GetComponent<RectTransform>());
+  shown.object().AddComponent<Text>().text = "100";
+  RectTransform& hidden =
+      CreateUiObject(world.scene(), "Hint", canvas.GetComponent<RectTransform>());
+  hidden.object().AddComponent<Text>().text = "secret";
+  hidden.object().SetActive(false);
+
+  RunDump dump;
+  world.Step(3);
+  dump.Capture(world.scene(), store);
+  world.Step(2);
+  dump.Capture(world.scene(), store);
+  const std::string text = dump.Text();
+  EXPECT_NE(text.find("\"frame\": 3"), std::string::npos);
+  EXPECT_LT(text.find("\"frame\": 3"), text.find("\"frame\": 5"));
+  EXPECT_NE(text.find("\"path\": \"HUD/Health\""), std::string::npos);
+  EXPECT_EQ(text.find("secret"), std::string::npos);
+  EXPECT_NE(text.find("\"Money\": 120"), std::string::npos);
+  EXPECT_NE(text.find("\"LookSensitivity\": 1.5"), std::string::npos);
+  EXPECT_NE(text.find("\"player\": null"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rw
