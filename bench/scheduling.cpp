@@ -49,6 +49,15 @@ class Waiter : public rw::Component {
   }
 };
 
+// Restarts its own repeating call from inside it, every frame, as a zombie's sight check does.
+class Restarter : public rw::Component {
+ public:
+  void Detect() {
+    CancelRepeating("Detect");
+    StartRepeating("Detect", &Restarter::Detect, 0, 1);
+  }
+};
+
 void ReportAllocations(benchmark::State& state, std::size_t before) {
   state.counters["allocs/frame"] = benchmark::Counter(
       static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
@@ -86,6 +95,20 @@ void BM_FrameOfNextFrameRoutines(benchmark::State& state) {
       kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOfNextFrameRoutines)->Unit(benchmark::kMicrosecond);
+
+// Cancelling and restarting by name must not cost a walk over every call in the scene.
+void BM_FrameOfRestartedRepeatingCalls(benchmark::State& state) {
+  rw::Scene scene;
+  for (int i = 0; i < state.range(0); ++i) {
+    auto& restarter = scene.CreateObject("restarter").AddComponent<Restarter>();
+    restarter.StartRepeating("Detect", &Restarter::Detect, 0, 1);
+  }
+  for (int i = 0; i < 3; ++i) scene.Step(kFrameTime);
+  const std::size_t before = allocations.load();
+  for (auto _ : state) scene.Step(kFrameTime);
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_FrameOfRestartedRepeatingCalls)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -197,6 +198,7 @@ class Scheduler {
   void Resume(RoutineHandle handle);
   void Release(std::uint32_t index);
   bool Due(double dueTime) const;
+  void SweepCancelledRepeating();
 
   const Time& time_;
   const ObjectLiveness& liveness_;
@@ -206,7 +208,11 @@ class Scheduler {
   std::vector<RoutineHandle> endOfFrame_, endOfFrameRunning_;
   std::vector<TimedWait> timed_;  ///< a min-heap on (wakeTime, order)
   std::uint64_t waitOrder_ = 0;
-  std::vector<Repeating> repeating_;
+  std::vector<Repeating> repeating_;  ///< in the order they were started
+  /// Where each component's repeating calls stand in `repeating_`, so cancelling one is not
+  /// a walk over every call of the scene; rebuilt when cancelled calls are swept out.
+  std::unordered_map<const Component*, std::vector<std::uint32_t>> repeatingOf_;
+  bool sweepRepeating_ = false;
   bool runningRepeating_ = false;
 };
 

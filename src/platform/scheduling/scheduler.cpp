@@ -128,27 +128,48 @@ bool Scheduler::Due(double dueTime) const { return time_.time + kTimeTolerance >
 
 void Scheduler::StartRepeating(ObjectId owner, Component* target, std::string_view name,
                                Method method, float firstDelay, float period) {
+  repeatingOf_[target].push_back(static_cast<std::uint32_t>(repeating_.size()));
   repeating_.push_back({owner, target, std::string(name), method,
                         time_.time + std::max(0.0f, firstDelay), period, time_.frameCount});
 }
 
 void Scheduler::CancelRepeating(const Component* target, std::string_view name) {
-  for (Repeating& call : repeating_) {
-    if (call.target == target && call.name == name) call.cancelled = true;
+  auto calls = repeatingOf_.find(target);
+  if (calls == repeatingOf_.end()) return;
+  for (std::uint32_t index : calls->second) {
+    Repeating& call = repeating_[index];
+    if (!call.cancelled && call.name == name) {
+      call.cancelled = true;
+      sweepRepeating_ = true;
+    }
   }
 }
 
 void Scheduler::CancelAllRepeating(const Component* target) {
-  for (Repeating& call : repeating_) {
-    if (call.target == target) call.cancelled = true;
-  }
+  auto calls = repeatingOf_.find(target);
+  if (calls == repeatingOf_.end()) return;
+  for (std::uint32_t index : calls->second) repeating_[index].cancelled = true;
+  sweepRepeating_ = true;
+  repeatingOf_.erase(calls);
 }
 
 bool Scheduler::IsRepeating(const Component* target, std::string_view name) const {
-  return std::any_of(repeating_.begin(), repeating_.end(), [&](const Repeating& call) {
-    return !call.cancelled && call.target == target && call.name == name &&
-           liveness_.IsAlive(call.owner);
+  auto calls = repeatingOf_.find(target);
+  if (calls == repeatingOf_.end()) return false;
+  return std::any_of(calls->second.begin(), calls->second.end(), [&](std::uint32_t index) {
+    const Repeating& call = repeating_[index];
+    return !call.cancelled && call.name == name && liveness_.IsAlive(call.owner);
   });
+}
+
+void Scheduler::SweepCancelledRepeating() {
+  std::erase_if(repeating_, [](const Repeating& call) { return call.cancelled; });
+  // Lists keep their capacity, so a call restarted every frame allocates nothing.
+  for (auto& [target, indices] : repeatingOf_) indices.clear();
+  for (std::uint32_t index = 0; index < repeating_.size(); ++index) {
+    repeatingOf_[repeating_[index].target].push_back(index);
+  }
+  sweepRepeating_ = false;
 }
 
 void Scheduler::RunDue() {
@@ -158,6 +179,7 @@ void Scheduler::RunDue() {
     if (repeating_[i].cancelled) continue;
     if (!liveness_.IsAlive(repeating_[i].owner)) {
       repeating_[i].cancelled = true;
+      sweepRepeating_ = true;
       continue;
     }
     if (repeating_[i].startFrame >= time_.frameCount || !Due(repeating_[i].dueTime)) continue;
@@ -167,7 +189,7 @@ void Scheduler::RunDue() {
     Method method = repeating_[i].method;
     (target->*method)();
   }
-  std::erase_if(repeating_, [](const Repeating& call) { return call.cancelled; });
+  if (sweepRepeating_) SweepCancelledRepeating();
 
   // Routines waiting on the next frame; those that wait again join the following frame.
   nextFrameRunning_.swap(nextFrame_);
