@@ -23,6 +23,7 @@ using Targets = physics_detail::TriggerTargets;
 // is another object, each told about the other collider once.
 Targets TargetsOf(Collider& a, Collider& b) {
   Targets targets;
+  targets.reserve(4);  // at most one per side and per side's body: one allocation per pair
   auto add = [&](SceneObject* object, Collider* other) {
     if (!object) return;
     std::pair<SceneObject*, Collider*> target{object, other};
@@ -113,7 +114,9 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     auto found = pairs.find(key);
     if (found == pairs.end() || found->second.entered) continue;
     found->second.entered = true;
-    for (auto [object, other] : TargetsOf(*found->second.first, *found->second.second)) {
+    const Targets targets = TargetsOf(*found->second.first, *found->second.second);
+    found->second.told.reserve(targets.size());
+    for (auto [object, other] : targets) {
       if (!Listening(*object)) continue;
       // A handler may take either collider out of the world; whoever has not been told of
       // the entry by then never hears of the pair at all.
