@@ -177,6 +177,13 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<physics_detail::JointState>> joints;
   using Pairs = std::map<physics_detail::PairKey, physics_detail::TriggerPair>;
   Pairs pairs;
+  /// The trigger overlaps found after a step, reused from step to step.
+  struct Overlap {
+    physics_detail::PairKey key;
+    Collider* first = nullptr;
+    Collider* second = nullptr;
+  };
+  std::vector<Overlap> overlaps;
   // Attached since the last step: code often sets fields and positions right after
   // AddComponent, and queries in the same frame should see them.
   std::vector<physics_detail::ColliderState*> freshColliders;

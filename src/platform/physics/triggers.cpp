@@ -8,6 +8,7 @@ using physics_detail::ColliderAt;
 using physics_detail::ColliderState;
 using physics_detail::PairKey;
 using physics_detail::TriggerPair;
+using Overlap = PhysicsWorld::Impl::Overlap;
 
 namespace {
 
@@ -22,6 +23,7 @@ using Targets = physics_detail::TriggerTargets;
 // is another object, each told about the other collider once.
 Targets TargetsOf(Collider& a, Collider& b) {
   Targets targets;
+  targets.reserve(4);  // at most one per side and per side's body: one allocation per pair
   auto add = [&](SceneObject* object, Collider* other) {
     if (!object) return;
     std::pair<SceneObject*, Collider*> target{object, other};
@@ -56,7 +58,9 @@ void SendExit(const Targets& targets) {
 }  // namespace
 
 void PhysicsWorld::Impl::UpdateTriggers() {
-  std::map<PairKey, TriggerPair> current;
+  // Kept across steps so that a settled set of overlaps costs no allocation.
+  std::vector<Overlap>& current = overlaps;
+  current.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -73,33 +77,46 @@ void PhysicsWorld::Impl::UpdateTriggers() {
       if (a->body && a->body == b->body) continue;
       if (!(matrix[a->key.layer] >> b->key.layer & 1u)) continue;
       if (a->serial > b->serial) std::swap(a, b);
-      current.emplace(PairKey{a->serial, b->serial},
-                      TriggerPair{a->collider, b->collider, false, {}});
+      current.push_back({PairKey{a->serial, b->serial}, a->collider, b->collider});
     }
   }
+  std::sort(current.begin(), current.end(),
+            [](const Overlap& x, const Overlap& y) { return x.key < y.key; });
+  current.erase(std::unique(current.begin(), current.end(),
+                            [](const Overlap& x, const Overlap& y) { return x.key == y.key; }),
+                current.end());
 
+  // Both lists are in key order: one walk finds the pairs that ended and those that began.
   std::vector<Targets> exits;
+  std::vector<Overlap> enters;
+  auto overlap = current.begin();
   for (auto it = pairs.begin(); it != pairs.end();) {
-    if (current.count(it->first)) {
+    while (overlap != current.end() && overlap->key < it->first) {
+      enters.push_back(*overlap);
+      ++overlap;
+    }
+    if (overlap != current.end() && overlap->key == it->first) {
+      ++overlap;
       ++it;
       continue;
     }
     it = ForgetPair(it, exits);
   }
-  std::vector<PairKey> enters;
-  for (auto& [key, pair] : current) {
-    if (pairs.count(key)) continue;
-    pairs.emplace(key, pair);
-    ++pair.first->state_->pairCount;
-    ++pair.second->state_->pairCount;
-    enters.push_back(key);
+  enters.insert(enters.end(), overlap, current.end());
+  for (const Overlap& entry : enters) {
+    pairs.emplace(entry.key, TriggerPair{entry.first, entry.second, false, {}});
+    ++entry.first->state_->pairCount;
+    ++entry.second->state_->pairCount;
   }
   for (const Targets& targets : exits) SendExit(targets);
-  for (const PairKey& key : enters) {
+  for (const Overlap& entry : enters) {
+    const PairKey& key = entry.key;
     auto found = pairs.find(key);
     if (found == pairs.end() || found->second.entered) continue;
     found->second.entered = true;
-    for (auto [object, other] : TargetsOf(*found->second.first, *found->second.second)) {
+    const Targets targets = TargetsOf(*found->second.first, *found->second.second);
+    found->second.told.reserve(targets.size());
+    for (auto [object, other] : targets) {
       if (!Listening(*object)) continue;
       // A handler may take either collider out of the world; whoever has not been told of
       // the entry by then never hears of the pair at all.
