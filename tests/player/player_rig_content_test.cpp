@@ -5,6 +5,7 @@
 #include "platform/content.h"
 #include "platform/input/scripted_input.h"
 #include "platform/physics.h"
+#include "platform/rendering.h"
 #include "platform/ui.h"
 #include "player/player.h"
 #include "support/world.h"
@@ -71,7 +72,13 @@ TEST_F(PlayerRigContentTest, RigFiresItsPrimaryAndShowsOnlyTheWeaponInHand) {
   // The fire stick writes the request every frame from its touch; hold fire directly instead.
   world.scene().Find("Player/HUD/Playing/ShootJoystick")->SetActive(false);
   shoot->shooting = true;
-  world.StepSeconds(1.0);
+  int framesWithFlash = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    world.Step();
+    if (rifle.muzzleFlash->particleCount() > 0) ++framesWithFlash;
+  }
+  ASSERT_TRUE(rifle.muzzleFlash->object().activeInHierarchy());
+  EXPECT_GT(framesWithFlash, 0);
   EXPECT_LT(rifle.ammoInMag, 30);
   EXPECT_EQ(shoot->ammoText->text, std::to_string(rifle.ammoInMag) + "/90");
 }
