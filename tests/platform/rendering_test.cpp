@@ -162,6 +162,34 @@ TEST(Particles, BurstLivesItsLifetimeThenStopsPlaying) {
   EXPECT_FALSE(system.isPlaying());
 }
 
+// Plays its sibling effect from inside a frame, the way a shot plays a weapon's flash.
+struct PlayEachFrame : Component {
+  ParticleSystem* system = nullptr;
+  void FrameTick() override {
+    if (system) system->Play();
+    system = nullptr;
+  }
+};
+
+TEST(Particles, AFlashPlayedInALongFrameIsStillDrawnThatFrame) {
+  for (bool playerFirst : {true, false}) {
+    SCOPED_TRACE(playerFirst ? "player ticks first" : "flash ticks first");
+    World world(0.1f);
+    SceneObject& object = world.Create("Weapon");
+    PlayEachFrame* player = playerFirst ? &object.AddComponent<PlayEachFrame>() : nullptr;
+    auto& flash = object.AddComponent<ParticleSystem>();
+    if (!player) player = &object.AddComponent<PlayEachFrame>();
+    flash.burstCount = 6;
+    flash.startLifetime = 0.05f;  // shorter than one frame
+    flash.duration = 0.05f;
+    player->system = &flash;
+    world.Step();
+    EXPECT_EQ(flash.particleCount(), 6);
+    world.Step();
+    EXPECT_EQ(flash.particleCount(), 0);
+  }
+}
+
 TEST(Particles, MoveAlongTheEmitterForwardAndStopEndsPlay) {
   World world(0.1f);
   auto& system = world.CreateWith<ParticleSystem>("Blood");

@@ -3,7 +3,9 @@
 #include "app/game_components.h"
 #include "platform/animation.h"
 #include "platform/content.h"
+#include "platform/input/scripted_input.h"
 #include "platform/physics.h"
+#include "platform/rendering.h"
 #include "platform/ui.h"
 #include "player/player.h"
 #include "support/world.h"
@@ -70,7 +72,13 @@ TEST_F(PlayerRigContentTest, RigFiresItsPrimaryAndShowsOnlyTheWeaponInHand) {
   // The fire stick writes the request every frame from its touch; hold fire directly instead.
   world.scene().Find("Player/HUD/Playing/ShootJoystick")->SetActive(false);
   shoot->shooting = true;
-  world.StepSeconds(1.0);
+  int framesWithFlash = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    world.Step();
+    if (rifle.muzzleFlash->particleCount() > 0) ++framesWithFlash;
+  }
+  ASSERT_TRUE(rifle.muzzleFlash->object().activeInHierarchy());
+  EXPECT_GT(framesWithFlash, 0);
   EXPECT_LT(rifle.ammoInMag, 30);
   EXPECT_EQ(shoot->ammoText->text, std::to_string(rifle.ammoInMag) + "/90");
 }
@@ -87,6 +95,44 @@ TEST_F(PlayerRigContentTest, GameOverScreenOpensOnDeath) {
   EXPECT_FALSE(world.scene().Find("Player/HUD/Playing")->activeSelf());
   // No video service in this scene: the second life is not offered.
   EXPECT_FALSE(world.scene().Find("Player/HUD/GameOver/SecondLifeButton")->activeSelf());
+}
+
+TEST(PlayerRigHudLayout, ThumbControlsNeitherOverlapNorLeaveTheScreen) {
+  // The buttons and read-outs a thumb reaches for, bottom left and bottom right.
+  const std::vector<std::string> controls = {"MoveJoystick",       "Health",       "Medkits",
+                                             "HealButton",         "SprintButton", "ShootJoystick",
+                                             "ShootButton",        "ReloadButton", "AimButton",
+                                             "SwitchWeaponButton", "WeaponUI"};
+  for (Vector2 screen : {Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{2400, 1080}}) {
+    SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+    ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    ContentLibrary library(registry);
+    testing::World world;
+    ScriptedInput::Install(world.scene(), screen);
+    auto loaded = library.LoadTemplate("player/player");
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    Instantiate(world.scene(), loaded.value());
+    world.Step();
+    std::vector<Rect> rects;
+    for (const std::string& name : controls) {
+      SceneObject* object = world.scene().Find("Player/HUD/Playing/" + name);
+      ASSERT_NE(object, nullptr) << name;
+      Rect rect = object->GetComponent<RectTransform>()->screenRect();
+      EXPECT_GE(rect.min.x, 0) << name;
+      EXPECT_GE(rect.min.y, 0) << name;
+      EXPECT_LE(rect.max.x, screen.x) << name;
+      EXPECT_LE(rect.max.y, screen.y) << name;
+      rects.push_back(rect);
+    }
+    for (std::size_t a = 0; a < rects.size(); ++a) {
+      for (std::size_t b = a + 1; b < rects.size(); ++b) {
+        bool overlap = rects[a].min.x < rects[b].max.x && rects[b].min.x < rects[a].max.x &&
+                       rects[a].min.y < rects[b].max.y && rects[b].min.y < rects[a].max.y;
+        EXPECT_FALSE(overlap) << controls[a] << " overlaps " << controls[b];
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -61,12 +61,17 @@ void ParticleSystem::EmitOne() {
   particle.velocity = transform().rotation() * local * startSpeed;
   particle.lifetime = std::max(1e-3f, startLifetime);
   particle.size = startSize;
+  particle.bornFrame = scene().time().frameCount;
   particles_.push_back(particle);
 }
 
 void ParticleSystem::FrameTick() {
   float dt = scene().time().deltaTime;
+  // A particle emitted earlier in this frame is drawn once as it was born, so a short flash
+  // still shows when one frame lasts longer than the flash's whole life.
+  const std::int64_t frame = scene().time().frameCount;
   for (Particle& particle : particles_) {
+    if (particle.bornFrame == frame) continue;
     particle.age += dt;
     particle.velocity.y -= gravity * kGravity * dt;
     particle.position += particle.velocity * dt;

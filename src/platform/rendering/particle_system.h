@@ -22,6 +22,7 @@ class ParticleSystem : public Component {
     float age = 0;     ///< seconds
     float lifetime = 1;
     float size = 0.1f;
+    std::int64_t bornFrame = 0;  ///< scene frame of emission; not aged in that frame
   };
 
   float duration = 1;          ///< seconds of emission per play, > 0
