@@ -1,10 +1,10 @@
 #include <algorithm>
 
 #include "platform/content.h"
+#include "platform/content/blueprint_builder.h"
+#include "platform/content/blueprint_reader.h"
 #include "platform/content/failure.h"
 #include "platform/content/files.h"
-#include "platform/content/spec_builder.h"
-#include "platform/content/spec_reader.h"
 #include "platform/content/template_store.h"
 
 namespace rw {
@@ -23,7 +23,7 @@ class JsonPreparedScene final : public PreparedScene {
  public:
   JsonPreparedScene(const ComponentRegistry& registry,
                     std::shared_ptr<content::TemplateStore> store,
-                    std::unique_ptr<content::ObjectSpec> top)
+                    std::unique_ptr<content::ObjectBlueprint> top)
       : top_(std::move(top)), builder_(registry, std::move(store), Tops(*top_), nullptr, true) {}
 
   std::size_t workCount() const override { return builder_.workCount(); }
@@ -44,14 +44,14 @@ class JsonPreparedScene final : public PreparedScene {
   const std::vector<ObjectId>& roots() const override { return roots_; }
 
  private:
-  static std::vector<const content::ObjectSpec*> Tops(const content::ObjectSpec& top) {
-    std::vector<const content::ObjectSpec*> tops;
+  static std::vector<const content::ObjectBlueprint*> Tops(const content::ObjectBlueprint& top) {
+    std::vector<const content::ObjectBlueprint*> tops;
     for (const auto& child : top.children) tops.push_back(child.get());
     return tops;
   }
 
-  std::unique_ptr<content::ObjectSpec> top_;  // nameless: the scene itself
-  content::SpecBuilder builder_;
+  std::unique_ptr<content::ObjectBlueprint> top_;  // nameless: the scene itself
+  content::BlueprintBuilder builder_;
   std::vector<ObjectId> roots_;
 };
 
@@ -83,7 +83,7 @@ class ContentLibrary::Impl final : public content::TemplateLoader {
     auto scope = std::make_shared<content::Scope>();
     scope->file = label;
     scope->document = content::ParseJson(content::ReadTextFile(file, label), label);
-    content::SpecReader reader(registry_, *this, scope);
+    content::BlueprintReader reader(registry_, *this, scope);
     loaded.root = reader.ReadObject(scope->document, nullptr);
     loaded.root->scopeRoots.push_back(scope.get());
     content::CheckValues(registry_, *this, *loaded.root);
@@ -102,9 +102,9 @@ class ContentLibrary::Impl final : public content::TemplateLoader {
       Fail(ContentError::Kind::kInvalid,
            scope->file + ": a scene file is {\"objects\": [...]} and nothing else");
     }
-    auto top = std::make_unique<content::ObjectSpec>();
+    auto top = std::make_unique<content::ObjectBlueprint>();
     top->scopeRoots.push_back(scope.get());
-    content::SpecReader reader(registry_, *this, scope);
+    content::BlueprintReader reader(registry_, *this, scope);
     for (const nlohmann::json& object : document["objects"]) {
       top->children.push_back(reader.ReadObject(object, top.get()));
     }

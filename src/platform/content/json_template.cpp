@@ -1,4 +1,4 @@
-#include "platform/content/spec_builder.h"
+#include "platform/content/blueprint_builder.h"
 #include "platform/content/template_store.h"
 
 namespace rw::content {
@@ -6,7 +6,7 @@ namespace rw::content {
 SceneObject& JsonTemplate::BuildDormant(Scene& scene, Transform* parent) const {
   // Copies are made through a handle, and every handle owns the store.
   std::shared_ptr<TemplateStore> store = store_.lock();
-  SpecBuilder builder(registry_, store, {root.get()}, parent, false);
+  BlueprintBuilder builder(registry_, store, {root.get()}, parent, false);
   builder.Build(scene, builder.workCount());
   return *scene.Resolve(builder.BuiltTops().front());
 }

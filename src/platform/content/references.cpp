@@ -7,8 +7,8 @@
 namespace rw::content {
 namespace {
 
-const ObjectSpec* ScopeRoot(const ObjectSpec& owner, const Scope& scope) {
-  for (const ObjectSpec* at = &owner; at; at = at->parent) {
+const ObjectBlueprint* ScopeRoot(const ObjectBlueprint& owner, const Scope& scope) {
+  for (const ObjectBlueprint* at = &owner; at; at = at->parent) {
     if (std::find(at->scopeRoots.begin(), at->scopeRoots.end(), &scope) != at->scopeRoots.end()) {
       return at;
     }
@@ -16,21 +16,22 @@ const ObjectSpec* ScopeRoot(const ObjectSpec& owner, const Scope& scope) {
   return nullptr;
 }
 
-const ObjectSpec* FindId(const ObjectSpec& root, std::string_view id, const Scope& scope) {
-  for (const ObjectSpec::Id& own : root.ids) {
+const ObjectBlueprint* FindId(const ObjectBlueprint& root, std::string_view id,
+                              const Scope& scope) {
+  for (const ObjectBlueprint::Id& own : root.ids) {
     if (own.scope == &scope && own.name == id) return &root;
   }
   for (const auto& child : root.children) {
-    if (const ObjectSpec* found = FindId(*child, id, scope)) return found;
+    if (const ObjectBlueprint* found = FindId(*child, id, scope)) return found;
   }
   return nullptr;
 }
 
 }  // namespace
 
-const ObjectSpec* ResolveReference(std::string_view text, const ObjectSpec& owner,
-                                   const Scope& scope, std::string& error) {
-  const ObjectSpec* root = ScopeRoot(owner, scope);
+const ObjectBlueprint* ResolveReference(std::string_view text, const ObjectBlueprint& owner,
+                                        const Scope& scope, std::string& error) {
+  const ObjectBlueprint* root = ScopeRoot(owner, scope);
   if (!root) {
     error = "reference " + Quoted(text) + " has no file to start from";
     return nullptr;
@@ -43,12 +44,12 @@ const ObjectSpec* ResolveReference(std::string_view text, const ObjectSpec& owne
       error = "\"@\" names a template's root; in a scene, name an object: \"@Name\"";
       return nullptr;
     }
-    if (const ObjectSpec* found = root->FindDescendant(path)) return found;
+    if (const ObjectBlueprint* found = root->FindDescendant(path)) return found;
     error = "broken reference " + Quoted(text) + ": no object at that path";
     return nullptr;
   }
   if (!text.empty() && text.front() == '#') {
-    if (const ObjectSpec* found = FindId(*root, text.substr(1), scope)) return found;
+    if (const ObjectBlueprint* found = FindId(*root, text.substr(1), scope)) return found;
     error = "broken reference " + Quoted(text) + ": no object has that id in this file";
     return nullptr;
   }

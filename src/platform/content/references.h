@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/content/spec.h"
+#include "platform/content/blueprint.h"
 
 namespace rw::content {
 
 /// The object a reference text ("@path" or "#id") names, seen from `owner` in the file
 /// `scope`; null with `error` set when it names none.
-const ObjectSpec* ResolveReference(std::string_view text, const ObjectSpec& owner,
-                                   const Scope& scope, std::string& error);
+const ObjectBlueprint* ResolveReference(std::string_view text, const ObjectBlueprint& owner,
+                                        const Scope& scope, std::string& error);
 
 }  // namespace rw::content

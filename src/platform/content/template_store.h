@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/content/spec.h"
+#include "platform/content/blueprint.h"
 #include "platform/schema.h"
 
 namespace rw::content {
@@ -23,7 +23,7 @@ class JsonTemplate final : public ObjectTemplate {
   SceneObject& BuildDormant(Scene& scene, Transform* parent) const override;
 
   bool ready = false;  ///< read and checked
-  std::unique_ptr<ObjectSpec> root;
+  std::unique_ptr<ObjectBlueprint> root;
 
  private:
   const ComponentRegistry& registry_;

@@ -129,7 +129,7 @@ std::string Describe(const json& value) {
 }
 
 std::optional<ValueError> ValueReader::Read(const ValueType& type, const json& value, void* target,
-                                            const ObjectSpec& owner, Scope& scope) {
+                                            const ObjectBlueprint& owner, Scope& scope) {
   switch (type.kind) {
     case ValueKind::kBool:
       if (!value.is_boolean()) return Expected("true or false", value);
@@ -248,13 +248,13 @@ std::optional<ValueError> ValueReader::Read(const ValueType& type, const json& v
   return Error("unsupported field type");
 }
 
-SceneObject* ValueReader::Built(const ObjectSpec& spec) const {
-  auto found = built_->find(&spec);
+SceneObject* ValueReader::Built(const ObjectBlueprint& blueprint) const {
+  auto found = built_->find(&blueprint);
   return found == built_->end() ? nullptr : scene_->Resolve(found->second);
 }
 
 std::optional<ValueError> ValueReader::ReadReference(const ValueType& type, const json& value,
-                                                     void* target, const ObjectSpec& owner,
+                                                     void* target, const ObjectBlueprint& owner,
                                                      Scope& scope) {
   // References start empty and each field is written once, so null needs no write.
   if (value.is_null()) return std::nullopt;
@@ -277,13 +277,13 @@ std::optional<ValueError> ValueReader::ReadReference(const ValueType& type, cons
   }
   if (!text->is_string()) return Expected("a reference \"@path\", \"#id\" or null", *text);
   std::string problem;
-  const ObjectSpec* spec =
+  const ObjectBlueprint* blueprint =
       ResolveReference(text->get_ref<const std::string&>(), owner, scope, problem);
-  if (!spec) return Error(problem);
+  if (!blueprint) return Error(problem);
 
   if (type.kind == ValueKind::kComponentRef) {
     std::size_t matching = 0;
-    for (const ComponentSpec& component : spec->components) {
+    for (const ComponentBlueprint& component : blueprint->components) {
       if (type.acceptsComponent(*component.type->prototype)) ++matching;
     }
     if (index >= matching) {
@@ -295,7 +295,7 @@ std::optional<ValueError> ValueReader::ReadReference(const ValueType& type, cons
     }
   }
   if (!target) return std::nullopt;
-  SceneObject* object = Built(*spec);
+  SceneObject* object = Built(*blueprint);
   if (!object) return Error("the referenced object was removed while loading");
   switch (type.kind) {
     case ValueKind::kObjectRef:
@@ -333,7 +333,7 @@ std::optional<ValueError> ValueReader::ReadTemplate(const json& value, void* tar
 }
 
 std::optional<ValueError> ValueReader::ReadUiEvent(const json& value, void* target,
-                                                   const ObjectSpec& owner, Scope& scope) {
+                                                   const ObjectBlueprint& owner, Scope& scope) {
   const char* shape =
       "a UI event {\"target\": \"@path\", \"component\": \"Type\", \"method\": \"Name\", "
       "\"args\": [...]}";
@@ -351,17 +351,17 @@ std::optional<ValueError> ValueReader::ReadUiEvent(const json& value, void* targ
     return Expected(shape, value);
   }
   std::string problem;
-  const ObjectSpec* spec =
+  const ObjectBlueprint* blueprint =
       ResolveReference(targetText->get_ref<const std::string&>(), owner, scope, problem);
-  if (!spec) return Error(problem);
+  if (!blueprint) return Error(problem);
   const auto& typeName = componentName->get_ref<const std::string&>();
   const ComponentType* type = registry_.Find(typeName);
   if (!type) return Error("unknown component type " + Quoted(typeName));
   bool present = false;
-  for (const ComponentSpec& component : spec->components)
+  for (const ComponentBlueprint& component : blueprint->components)
     present = present || component.type == type;
   if (!present) {
-    return Error("the object " + Quoted(spec->Path()) + " has no " + Quoted(typeName) +
+    return Error("the object " + Quoted(blueprint->Path()) + " has no " + Quoted(typeName) +
                  " component");
   }
   const auto& name = methodName->get_ref<const std::string&>();
@@ -400,7 +400,7 @@ std::optional<ValueError> ValueReader::ReadUiEvent(const json& value, void* targ
     }
   }
   if (!target) return std::nullopt;
-  SceneObject* object = Built(*spec);
+  SceneObject* object = Built(*blueprint);
   if (!object) return Error("the event's target was removed while loading");
   for (const auto& component : object->components()) {
     if (registry_.TypeOf(*component) == type) {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content.h"
-#include "platform/content/spec.h"
+#include "platform/content/blueprint.h"
 #include "platform/content/template_store.h"
 
 namespace rw::content {
@@ -20,7 +20,7 @@ struct ValueError {
 };
 
 /// The scene objects built for the descriptions of one tree.
-using BuiltObjects = std::unordered_map<const ObjectSpec*, ObjectId>;
+using BuiltObjects = std::unordered_map<const ObjectBlueprint*, ObjectId>;
 
 /// Reads authored JSON values. Without a target it only checks them (and reads the
 /// templates they name); with one it writes them into objects that exist.
@@ -35,15 +35,15 @@ class ValueReader {
       : registry_(registry), scene_(&scene), built_(&built), store_(std::move(store)) {}
 
   std::optional<ValueError> Read(const ValueType& type, const nlohmann::json& value, void* target,
-                                 const ObjectSpec& owner, Scope& scope);
+                                 const ObjectBlueprint& owner, Scope& scope);
 
  private:
   std::optional<ValueError> ReadReference(const ValueType& type, const nlohmann::json& value,
-                                          void* target, const ObjectSpec& owner, Scope& scope);
+                                          void* target, const ObjectBlueprint& owner, Scope& scope);
   std::optional<ValueError> ReadTemplate(const nlohmann::json& value, void* target, Scope& scope);
   std::optional<ValueError> ReadUiEvent(const nlohmann::json& value, void* target,
-                                        const ObjectSpec& owner, Scope& scope);
-  SceneObject* Built(const ObjectSpec& spec) const;
+                                        const ObjectBlueprint& owner, Scope& scope);
+  SceneObject* Built(const ObjectBlueprint& blueprint) const;
 
   const ComponentRegistry& registry_;
   TemplateLoader* loader_ = nullptr;

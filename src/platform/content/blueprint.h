@@ -32,13 +32,13 @@ struct FieldValue {
   bool checked = false;                   ///< already checked where it was authored
 };
 
-struct ComponentSpec {
+struct ComponentBlueprint {
   const ComponentType* type = nullptr;
   bool enabled = true;
   std::vector<FieldValue> values;
 };
 
-struct ObjectSpec {
+struct ObjectBlueprint {
   std::string name;
   std::string tag{kUntagged};
   int layer = 0;
@@ -52,17 +52,17 @@ struct ObjectSpec {
   };
   std::vector<Id> ids;  ///< a template's root may have one in its file and one where used
   std::vector<const Scope*> scopeRoots;  ///< files whose "@" paths start here
-  std::vector<ComponentSpec> components;
-  std::vector<std::unique_ptr<ObjectSpec>> children;
-  ObjectSpec* parent = nullptr;
+  std::vector<ComponentBlueprint> components;
+  std::vector<std::unique_ptr<ObjectBlueprint>> children;
+  ObjectBlueprint* parent = nullptr;
 
   /// A deep copy hung under `newParent`.
-  std::unique_ptr<ObjectSpec> Clone(ObjectSpec* newParent) const;
+  std::unique_ptr<ObjectBlueprint> Clone(ObjectBlueprint* newParent) const;
   /// Slash-separated names from the top of the file's tree, for messages.
   std::string Path() const;
   /// The object at slash-separated child names below this one; null when none is there.
-  const ObjectSpec* FindDescendant(std::string_view path) const;
-  ObjectSpec* FindDescendant(std::string_view path);
+  const ObjectBlueprint* FindDescendant(std::string_view path) const;
+  ObjectBlueprint* FindDescendant(std::string_view path);
 };
 
 }  // namespace rw::content

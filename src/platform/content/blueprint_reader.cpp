@@ -1,4 +1,4 @@
-#include "platform/content/spec_reader.h"
+#include "platform/content/blueprint_reader.h"
 
 #include <algorithm>
 
@@ -16,22 +16,23 @@ bool Allowed(std::string_view key, std::initializer_list<std::string_view> keys)
 
 }  // namespace
 
-void SpecReader::FailAt(const ObjectSpec* spec, const std::string& text) const {
+void BlueprintReader::FailAt(const ObjectBlueprint* blueprint, const std::string& text) const {
   std::string where = scope_->file;
-  if (spec && !spec->name.empty()) where += ": object " + Quoted(spec->Path());
+  if (blueprint && !blueprint->name.empty()) where += ": object " + Quoted(blueprint->Path());
   Fail(ContentError::Kind::kInvalid, where + ": " + text);
 }
 
-void SpecReader::FailAt(const ObjectSpec& spec, const ComponentType& type, const std::string& field,
-                        const std::string& text) const {
-  Fail(ContentError::Kind::kInvalid, scope_->file + ": object " + Quoted(spec.Path()) +
+void BlueprintReader::FailAt(const ObjectBlueprint& blueprint, const ComponentType& type,
+                             const std::string& field, const std::string& text) const {
+  Fail(ContentError::Kind::kInvalid, scope_->file + ": object " + Quoted(blueprint.Path()) +
                                          ", component " + Quoted(type.name) + ", field " +
                                          Quoted(field) + ": " + text);
 }
 
-std::unique_ptr<ObjectSpec> SpecReader::ReadObject(const json& value, ObjectSpec* parent) {
+std::unique_ptr<ObjectBlueprint> BlueprintReader::ReadObject(const json& value,
+                                                             ObjectBlueprint* parent) {
   if (!value.is_object()) FailAt(parent, "expected an object, got " + Describe(value));
-  std::unique_ptr<ObjectSpec> spec;
+  std::unique_ptr<ObjectBlueprint> blueprint;
   Context context = Context::kPlain;
   if (value.contains("template")) {
     context = Context::kInstance;
@@ -49,120 +50,126 @@ std::unique_ptr<ObjectSpec> SpecReader::ReadObject(const json& value, ObjectSpec
                               failure.error.message;
       throw;
     }
-    spec = source->root->Clone(parent);
+    blueprint = source->root->Clone(parent);
   } else {
-    spec = std::make_unique<ObjectSpec>();
-    spec->parent = parent;
+    blueprint = std::make_unique<ObjectBlueprint>();
+    blueprint->parent = parent;
   }
   if (value.contains("name")) {
     const json& name = value["name"];
     if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
       FailAt(parent, "an object's \"name\" is a non-empty string, not " + Describe(name));
     }
-    spec->name = name.get<std::string>();
+    blueprint->name = name.get<std::string>();
   } else if (context == Context::kPlain) {
     FailAt(parent, "an object without a \"name\"");
   }
   if (value.contains("id")) {
     const json& id = value["id"];
     if (!id.is_string() || id.get_ref<const std::string&>().empty()) {
-      FailAt(spec.get(), "\"id\" is a non-empty string, not " + Describe(id));
+      FailAt(blueprint.get(), "\"id\" is a non-empty string, not " + Describe(id));
     }
     if (!ids_.insert(id.get<std::string>()).second) {
-      FailAt(spec.get(), "id " + Quoted(id.get<std::string>()) + " is used twice in this file");
+      FailAt(blueprint.get(),
+             "id " + Quoted(id.get<std::string>()) + " is used twice in this file");
     }
-    spec->ids.push_back({scope_.get(), id.get<std::string>()});
+    blueprint->ids.push_back({scope_.get(), id.get<std::string>()});
   }
-  ReadProperties(*spec, value, context);
+  ReadProperties(*blueprint, value, context);
   if (context == Context::kInstance && value.contains("overrides")) {
-    ReadOverrides(*spec, value["overrides"]);
+    ReadOverrides(*blueprint, value["overrides"]);
   }
-  return spec;
+  return blueprint;
 }
 
-void SpecReader::ReadProperties(ObjectSpec& spec, const json& value, Context context) {
+void BlueprintReader::ReadProperties(ObjectBlueprint& blueprint, const json& value,
+                                     Context context) {
   for (const auto& [key, part] : value.items()) {
     const bool known =
         Allowed(key, {"tag", "layer", "active", "transform", "components", "children"}) ||
         (context != Context::kOverride && Allowed(key, {"name", "id"})) ||
         (context == Context::kInstance && Allowed(key, {"template", "overrides"}));
-    if (!known) FailAt(&spec, "unknown key " + Quoted(key));
+    if (!known) FailAt(&blueprint, "unknown key " + Quoted(key));
   }
   if (value.contains("tag")) {
     const json& tag = value["tag"];
-    if (!tag.is_string()) FailAt(&spec, "\"tag\" is a string, not " + Describe(tag));
-    spec.tag = tag.get<std::string>();
+    if (!tag.is_string()) FailAt(&blueprint, "\"tag\" is a string, not " + Describe(tag));
+    blueprint.tag = tag.get<std::string>();
   }
   if (value.contains("layer")) {
     const json& layer = value["layer"];
     if (!layer.is_number_integer() || layer.get<std::int64_t>() < 0 ||
         layer.get<std::int64_t>() >= kLayerCount) {
-      FailAt(&spec, "\"layer\" is a whole number 0 to 31, not " + Describe(layer));
+      FailAt(&blueprint, "\"layer\" is a whole number 0 to 31, not " + Describe(layer));
     }
-    spec.layer = layer.get<int>();
+    blueprint.layer = layer.get<int>();
   }
   if (value.contains("active")) {
     const json& active = value["active"];
-    if (!active.is_boolean()) FailAt(&spec, "\"active\" is true or false, not " + Describe(active));
-    spec.active = active.get<bool>();
+    if (!active.is_boolean())
+      FailAt(&blueprint, "\"active\" is true or false, not " + Describe(active));
+    blueprint.active = active.get<bool>();
   }
-  if (value.contains("transform")) ReadTransform(spec, value["transform"]);
-  if (value.contains("components")) ReadComponents(spec, value["components"], context);
+  if (value.contains("transform")) ReadTransform(blueprint, value["transform"]);
+  if (value.contains("components")) ReadComponents(blueprint, value["components"], context);
   if (value.contains("children")) {
     const json& children = value["children"];
-    if (!children.is_array()) FailAt(&spec, "\"children\" is a list, not " + Describe(children));
-    for (const json& child : children) spec.children.push_back(ReadObject(child, &spec));
+    if (!children.is_array())
+      FailAt(&blueprint, "\"children\" is a list, not " + Describe(children));
+    for (const json& child : children) blueprint.children.push_back(ReadObject(child, &blueprint));
   }
 }
 
-void SpecReader::ReadTransform(ObjectSpec& spec, const json& value) {
-  if (!value.is_object()) FailAt(&spec, "\"transform\" is an object, not " + Describe(value));
+void BlueprintReader::ReadTransform(ObjectBlueprint& blueprint, const json& value) {
+  if (!value.is_object()) FailAt(&blueprint, "\"transform\" is an object, not " + Describe(value));
   for (const auto& [key, part] : value.items()) {
-    Vector3* target = key == "position"   ? &spec.position
-                      : key == "rotation" ? &spec.eulerDegrees
-                      : key == "scale"    ? &spec.scale
+    Vector3* target = key == "position"   ? &blueprint.position
+                      : key == "rotation" ? &blueprint.eulerDegrees
+                      : key == "scale"    ? &blueprint.scale
                                           : nullptr;
-    if (!target) FailAt(&spec, "unknown key " + Quoted(key) + " in \"transform\"");
+    if (!target) FailAt(&blueprint, "unknown key " + Quoted(key) + " in \"transform\"");
     const bool numbers =
         part.is_array() && part.size() == 3 &&
         std::all_of(part.begin(), part.end(), [](const json& n) { return n.is_number(); });
     if (!numbers) {
-      FailAt(&spec, "transform " + Quoted(key) + ": expected [x, y, z], got " + Describe(part));
+      FailAt(&blueprint,
+             "transform " + Quoted(key) + ": expected [x, y, z], got " + Describe(part));
     }
     *target = {part[0].get<float>(), part[1].get<float>(), part[2].get<float>()};
   }
 }
 
-void SpecReader::ReadComponents(ObjectSpec& spec, const json& value, Context context) {
-  if (!value.is_array()) FailAt(&spec, "\"components\" is a list, not " + Describe(value));
+void BlueprintReader::ReadComponents(ObjectBlueprint& blueprint, const json& value,
+                                     Context context) {
+  if (!value.is_array()) FailAt(&blueprint, "\"components\" is a list, not " + Describe(value));
   for (const json& entry : value) {
-    if (!entry.is_object()) FailAt(&spec, "a component is an object, not " + Describe(entry));
+    if (!entry.is_object()) FailAt(&blueprint, "a component is an object, not " + Describe(entry));
     for (const auto& [key, part] : entry.items()) {
       const bool known = Allowed(key, {"type", "enabled", "fields"}) ||
                          (context != Context::kPlain && key == "index");
-      if (!known) FailAt(&spec, "unknown key " + Quoted(key) + " in a component");
+      if (!known) FailAt(&blueprint, "unknown key " + Quoted(key) + " in a component");
     }
     if (!entry.contains("type") || !entry["type"].is_string()) {
-      FailAt(&spec, "a component without a \"type\" name");
+      FailAt(&blueprint, "a component without a \"type\" name");
     }
     const auto& typeName = entry["type"].get_ref<const std::string&>();
     const ComponentType* type = registry_.Find(typeName);
-    if (!type) FailAt(&spec, "unknown component type " + Quoted(typeName));
+    if (!type) FailAt(&blueprint, "unknown component type " + Quoted(typeName));
 
-    ComponentSpec* component = nullptr;
+    ComponentBlueprint* component = nullptr;
     if (context != Context::kPlain) {
       // Instances and overrides change the index-th component of the type, or add one.
       std::size_t wanted = 0;
       if (entry.contains("index")) {
         const json& index = entry["index"];
         if (!index.is_number_integer() || index.get<std::int64_t>() < 0) {
-          FailAt(&spec, "component " + Quoted(typeName) + ": \"index\" is 0 or more, not " +
-                            Describe(index));
+          FailAt(&blueprint, "component " + Quoted(typeName) + ": \"index\" is 0 or more, not " +
+                                 Describe(index));
         }
         wanted = index.get<std::size_t>();
       }
       std::size_t seen = 0;
-      for (ComponentSpec& existing : spec.components) {
+      for (ComponentBlueprint& existing : blueprint.components) {
         if (existing.type == type && seen++ == wanted) {
           component = &existing;
           break;
@@ -170,24 +177,25 @@ void SpecReader::ReadComponents(ObjectSpec& spec, const json& value, Context con
       }
     }
     if (!component) {
-      spec.components.push_back({type, true, {}});
-      component = &spec.components.back();
+      blueprint.components.push_back({type, true, {}});
+      component = &blueprint.components.back();
     }
     if (entry.contains("enabled")) {
       if (!entry["enabled"].is_boolean()) {
-        FailAt(spec, *type, "enabled", "expected true or false, got " + Describe(entry["enabled"]));
+        FailAt(blueprint, *type, "enabled",
+               "expected true or false, got " + Describe(entry["enabled"]));
       }
       component->enabled = entry["enabled"].get<bool>();
     }
     if (!entry.contains("fields")) continue;
     const json& fields = entry["fields"];
     if (!fields.is_object()) {
-      FailAt(&spec, "component " + Quoted(typeName) + ": \"fields\" is an object, not " +
-                        Describe(fields));
+      FailAt(&blueprint, "component " + Quoted(typeName) + ": \"fields\" is an object, not " +
+                             Describe(fields));
     }
     for (auto it = fields.begin(); it != fields.end(); ++it) {
       const FieldInfo* field = type->FindField(it.key());
-      if (!field) FailAt(spec, *type, it.key(), "unknown field");
+      if (!field) FailAt(blueprint, *type, it.key(), "unknown field");
       FieldValue authored{field, &it.value(), scope_, false};
       auto same = std::find_if(component->values.begin(), component->values.end(),
                                [&](const FieldValue& v) { return v.field == field; });
@@ -200,12 +208,12 @@ void SpecReader::ReadComponents(ObjectSpec& spec, const json& value, Context con
   }
 }
 
-void SpecReader::ReadOverrides(ObjectSpec& instance, const json& value) {
+void BlueprintReader::ReadOverrides(ObjectBlueprint& instance, const json& value) {
   if (!value.is_object()) {
     FailAt(&instance, "\"overrides\" maps object paths to changes, not " + Describe(value));
   }
   for (const auto& [path, changes] : value.items()) {
-    ObjectSpec* target = instance.FindDescendant(path);
+    ObjectBlueprint* target = instance.FindDescendant(path);
     if (!target) FailAt(&instance, "override of " + Quoted(path) + ": no object at that path");
     if (!changes.is_object()) {
       FailAt(target, "an override is an object of changes, not " + Describe(changes));

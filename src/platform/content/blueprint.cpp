@@ -1,11 +1,11 @@
-#include "platform/content/spec.h"
+#include "platform/content/blueprint.h"
 
 #include <utility>
 
 namespace rw::content {
 
-std::unique_ptr<ObjectSpec> ObjectSpec::Clone(ObjectSpec* newParent) const {
-  auto copy = std::make_unique<ObjectSpec>();
+std::unique_ptr<ObjectBlueprint> ObjectBlueprint::Clone(ObjectBlueprint* newParent) const {
+  auto copy = std::make_unique<ObjectBlueprint>();
   copy->name = name;
   copy->tag = tag;
   copy->layer = layer;
@@ -21,20 +21,20 @@ std::unique_ptr<ObjectSpec> ObjectSpec::Clone(ObjectSpec* newParent) const {
   return copy;
 }
 
-std::string ObjectSpec::Path() const {
+std::string ObjectBlueprint::Path() const {
   // The scene's own top node has no name and stays out of paths.
   if (!parent || (parent->name.empty() && !parent->parent)) return name;
   return parent->Path() + "/" + name;
 }
 
-const ObjectSpec* ObjectSpec::FindDescendant(std::string_view path) const {
-  const ObjectSpec* at = this;
+const ObjectBlueprint* ObjectBlueprint::FindDescendant(std::string_view path) const {
+  const ObjectBlueprint* at = this;
   std::size_t start = 0;
   while (at && start <= path.size()) {
     std::size_t slash = path.find('/', start);
     if (slash == std::string_view::npos) slash = path.size();
     std::string_view childName = path.substr(start, slash - start);
-    const ObjectSpec* next = nullptr;
+    const ObjectBlueprint* next = nullptr;
     for (const auto& child : at->children) {
       if (child->name == childName) {
         next = child.get();
@@ -47,8 +47,8 @@ const ObjectSpec* ObjectSpec::FindDescendant(std::string_view path) const {
   return at;
 }
 
-ObjectSpec* ObjectSpec::FindDescendant(std::string_view path) {
-  return const_cast<ObjectSpec*>(std::as_const(*this).FindDescendant(path));
+ObjectBlueprint* ObjectBlueprint::FindDescendant(std::string_view path) {
+  return const_cast<ObjectBlueprint*>(std::as_const(*this).FindDescendant(path));
 }
 
 }  // namespace rw::content

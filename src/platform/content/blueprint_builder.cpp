@@ -1,4 +1,4 @@
-#include "platform/content/spec_builder.h"
+#include "platform/content/blueprint_builder.h"
 
 #include "platform/content/failure.h"
 #include "platform/log.h"
@@ -6,52 +6,56 @@
 namespace rw::content {
 namespace {
 
-void CollectObjects(const ObjectSpec& spec, std::vector<const ObjectSpec*>& out) {
-  out.push_back(&spec);
-  for (const auto& child : spec.children) CollectObjects(*child, out);
+void CollectObjects(const ObjectBlueprint& blueprint, std::vector<const ObjectBlueprint*>& out) {
+  out.push_back(&blueprint);
+  for (const auto& child : blueprint.children) CollectObjects(*child, out);
 }
 
-std::string FieldLocation(const FieldValue& value, const ObjectSpec& owner,
+std::string FieldLocation(const FieldValue& value, const ObjectBlueprint& owner,
                           const ComponentType& type, const ValueError& error) {
   return value.scope->file + ": object " + Quoted(owner.Path()) + ", component " +
          Quoted(type.name) + ", field " + Quoted(value.field->name + error.where) + ": " +
          error.text;
 }
 
-void CheckTree(ValueReader& reader, ObjectSpec& spec) {
-  for (ComponentSpec& component : spec.components) {
+void CheckTree(ValueReader& reader, ObjectBlueprint& blueprint) {
+  for (ComponentBlueprint& component : blueprint.components) {
     for (FieldValue& value : component.values) {
       if (value.checked) continue;
-      if (auto error = reader.Read(*value.field->type, *value.value, nullptr, spec, *value.scope)) {
-        Fail(error->kind, FieldLocation(value, spec, *component.type, *error));
+      if (auto error =
+              reader.Read(*value.field->type, *value.value, nullptr, blueprint, *value.scope)) {
+        Fail(error->kind, FieldLocation(value, blueprint, *component.type, *error));
       }
       value.checked = true;
     }
   }
-  for (auto& child : spec.children) CheckTree(reader, *child);
+  for (auto& child : blueprint.children) CheckTree(reader, *child);
 }
 
 }  // namespace
 
-void CheckValues(const ComponentRegistry& registry, TemplateLoader& templates, ObjectSpec& root) {
+void CheckValues(const ComponentRegistry& registry, TemplateLoader& templates,
+                 ObjectBlueprint& root) {
   ValueReader reader(registry, templates);
   CheckTree(reader, root);
 }
 
-SpecBuilder::SpecBuilder(const ComponentRegistry& registry, std::shared_ptr<TemplateStore> store,
-                         std::vector<const ObjectSpec*> tops, Transform* parent, bool hideTops)
+BlueprintBuilder::BlueprintBuilder(const ComponentRegistry& registry,
+                                   std::shared_ptr<TemplateStore> store,
+                                   std::vector<const ObjectBlueprint*> tops, Transform* parent,
+                                   bool hideTops)
     : registry_(registry),
       store_(std::move(store)),
       tops_(std::move(tops)),
       parent_(parent),
       hideTops_(hideTops) {
-  for (const ObjectSpec* top : tops_) CollectObjects(*top, objects_);
-  for (const ObjectSpec* object : objects_) {
+  for (const ObjectBlueprint* top : tops_) CollectObjects(*top, objects_);
+  for (const ObjectBlueprint* object : objects_) {
     for (std::size_t i = 0; i < object->components.size(); ++i) components_.push_back({object, i});
   }
 }
 
-bool SpecBuilder::Build(Scene& scene, std::size_t budget) {
+bool BlueprintBuilder::Build(Scene& scene, std::size_t budget) {
   for (; budget > 0 && nextObject_ < objects_.size(); --budget) {
     CreateObject(scene, *objects_[nextObject_++]);
   }
@@ -61,35 +65,35 @@ bool SpecBuilder::Build(Scene& scene, std::size_t budget) {
   return workDone() == workCount();
 }
 
-void SpecBuilder::CreateObject(Scene& scene, const ObjectSpec& spec) {
-  const bool top = std::find(tops_.begin(), tops_.end(), &spec) != tops_.end();
+void BlueprintBuilder::CreateObject(Scene& scene, const ObjectBlueprint& blueprint) {
+  const bool top = std::find(tops_.begin(), tops_.end(), &blueprint) != tops_.end();
   Transform* parent = parent_;
   if (!top) {
-    SceneObject* parentObject = scene.Resolve(built_.at(spec.parent));
+    SceneObject* parentObject = scene.Resolve(built_.at(blueprint.parent));
     // A parent removed during a load over several frames takes its subtree along.
     if (!parentObject) return;
     parent = &parentObject->transform;
   }
-  SceneObject& object = scene.CreateDormantObject(spec.name, parent);
-  object.SetActive(top && hideTops_ ? false : spec.active);
-  object.SetTag(spec.tag);
-  object.SetLayer(spec.layer);
-  object.transform.localPosition = spec.position;
-  object.transform.localRotation = Euler(spec.eulerDegrees);
-  object.transform.localScale = spec.scale;
-  for (const ComponentSpec& component : spec.components) {
+  SceneObject& object = scene.CreateDormantObject(blueprint.name, parent);
+  object.SetActive(top && hideTops_ ? false : blueprint.active);
+  object.SetTag(blueprint.tag);
+  object.SetLayer(blueprint.layer);
+  object.transform.localPosition = blueprint.position;
+  object.transform.localRotation = Euler(blueprint.eulerDegrees);
+  object.transform.localScale = blueprint.scale;
+  for (const ComponentBlueprint& component : blueprint.components) {
     Component& added = component.type->add(object);
     if (!component.enabled) added.enabled = false;
   }
-  built_[&spec] = object.id();
+  built_[&blueprint] = object.id();
 }
 
-void SpecBuilder::WriteFields(Scene& scene, const ComponentWork& work) {
+void BlueprintBuilder::WriteFields(Scene& scene, const ComponentWork& work) {
   auto found = built_.find(work.object);
   SceneObject* object = found == built_.end() ? nullptr : scene.Resolve(found->second);
   if (!object || work.index >= object->components().size()) return;
   Component& target = *object->components()[work.index];
-  const ComponentSpec& component = work.object->components[work.index];
+  const ComponentBlueprint& component = work.object->components[work.index];
   ValueReader reader(registry_, scene, built_, store_);
   for (const FieldValue& value : component.values) {
     if (auto error = reader.Read(*value.field->type, *value.value,
@@ -101,9 +105,9 @@ void SpecBuilder::WriteFields(Scene& scene, const ComponentWork& work) {
   }
 }
 
-std::vector<ObjectId> SpecBuilder::BuiltTops() const {
+std::vector<ObjectId> BlueprintBuilder::BuiltTops() const {
   std::vector<ObjectId> ids;
-  for (const ObjectSpec* top : tops_) {
+  for (const ObjectBlueprint* top : tops_) {
     auto found = built_.find(top);
     if (found != built_.end()) ids.push_back(found->second);
   }

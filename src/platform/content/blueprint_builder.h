@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/spec.h"
+#include "platform/content/blueprint.h"
 #include "platform/content/template_store.h"
 #include "platform/content/value_reader.h"
 
@@ -12,18 +12,19 @@ namespace rw::content {
 
 /// Checks every field value of a tree that has not been checked where it was authored.
 /// Throws LoadFailure naming the file, object, component and field.
-void CheckValues(const ComponentRegistry& registry, TemplateLoader& templates, ObjectSpec& root);
+void CheckValues(const ComponentRegistry& registry, TemplateLoader& templates,
+                 ObjectBlueprint& root);
 
 /// Creates the objects of checked descriptions, a budget of work at a time: first every
 /// object with its components (one unit per object), then the fields of each component
 /// (one unit per component), so references find everything they name.
-class SpecBuilder {
+class BlueprintBuilder {
  public:
   /// `tops` are built under `parent`, which must outlive the build; with `hideTops` they
   /// stay inactive until the caller activates them, so a scene built over several frames
   /// shows nothing half-made.
-  SpecBuilder(const ComponentRegistry& registry, std::shared_ptr<TemplateStore> store,
-              std::vector<const ObjectSpec*> tops, Transform* parent, bool hideTops);
+  BlueprintBuilder(const ComponentRegistry& registry, std::shared_ptr<TemplateStore> store,
+                   std::vector<const ObjectBlueprint*> tops, Transform* parent, bool hideTops);
 
   std::size_t workCount() const { return objects_.size() + components_.size(); }
   std::size_t workDone() const { return nextObject_ + nextComponent_; }
@@ -34,19 +35,19 @@ class SpecBuilder {
 
  private:
   struct ComponentWork {
-    const ObjectSpec* object;
+    const ObjectBlueprint* object;
     std::size_t index;
   };
 
-  void CreateObject(Scene& scene, const ObjectSpec& spec);
+  void CreateObject(Scene& scene, const ObjectBlueprint& blueprint);
   void WriteFields(Scene& scene, const ComponentWork& work);
 
   const ComponentRegistry& registry_;
   std::shared_ptr<TemplateStore> store_;
-  std::vector<const ObjectSpec*> tops_;
+  std::vector<const ObjectBlueprint*> tops_;
   Transform* parent_;
   bool hideTops_;
-  std::vector<const ObjectSpec*> objects_;  // parents before children
+  std::vector<const ObjectBlueprint*> objects_;  // parents before children
   std::vector<ComponentWork> components_;
   std::size_t nextObject_ = 0;
   std::size_t nextComponent_ = 0;

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/spec.h"
+#include "platform/content/blueprint.h"
 #include "platform/content/template_store.h"
 
 namespace rw::content {
@@ -14,24 +14,24 @@ namespace rw::content {
 /// Turns the objects of one file into descriptions: plain objects, template instances
 /// with their overrides, children. Field values are looked up but not yet checked.
 /// Throws LoadFailure.
-class SpecReader {
+class BlueprintReader {
  public:
-  SpecReader(const ComponentRegistry& registry, TemplateLoader& templates,
-             std::shared_ptr<Scope> scope)
+  BlueprintReader(const ComponentRegistry& registry, TemplateLoader& templates,
+                  std::shared_ptr<Scope> scope)
       : registry_(registry), templates_(templates), scope_(std::move(scope)) {}
 
   /// An object and its subtree under `parent` (null for a template file's root).
-  std::unique_ptr<ObjectSpec> ReadObject(const nlohmann::json& value, ObjectSpec* parent);
+  std::unique_ptr<ObjectBlueprint> ReadObject(const nlohmann::json& value, ObjectBlueprint* parent);
 
  private:
   enum class Context { kPlain, kInstance, kOverride };
 
-  void ReadProperties(ObjectSpec& spec, const nlohmann::json& value, Context context);
-  void ReadTransform(ObjectSpec& spec, const nlohmann::json& value);
-  void ReadComponents(ObjectSpec& spec, const nlohmann::json& value, Context context);
-  void ReadOverrides(ObjectSpec& instance, const nlohmann::json& value);
-  [[noreturn]] void FailAt(const ObjectSpec* spec, const std::string& text) const;
-  [[noreturn]] void FailAt(const ObjectSpec& spec, const ComponentType& type,
+  void ReadProperties(ObjectBlueprint& blueprint, const nlohmann::json& value, Context context);
+  void ReadTransform(ObjectBlueprint& blueprint, const nlohmann::json& value);
+  void ReadComponents(ObjectBlueprint& blueprint, const nlohmann::json& value, Context context);
+  void ReadOverrides(ObjectBlueprint& instance, const nlohmann::json& value);
+  [[noreturn]] void FailAt(const ObjectBlueprint* blueprint, const std::string& text) const;
+  [[noreturn]] void FailAt(const ObjectBlueprint& blueprint, const ComponentType& type,
                            const std::string& field, const std::string& text) const;
 
   const ComponentRegistry& registry_;
