@@ -85,6 +85,8 @@ class NullBackend final : public RenderBackend {
 /// The scene's rendering service: each frame (step 8) it gathers the active cameras,
 /// mesh renderers, lights, particles and ribbons, and hands them to its backend, then
 /// lets the overlays paint the UI. It holds the quality settings and the ambient light.
+/// Cameras report themselves as they are enabled and disabled; the rest is found by a
+/// walk of the scene, which a backend of FrameDetail::kNone goes without.
 class Renderer final : public SceneSystem {
  public:
   Renderer(Scene& scene, std::unique_ptr<RenderBackend> backend);
@@ -105,7 +107,8 @@ class Renderer final : public SceneSystem {
   RenderBackend& backend() { return *backend_; }
   UiPainter& painter() { return *backend_; }
   RenderStats stats() const { return backend_->stats(); }
-  /// The cameras drawn in the last frame, in drawing order.
+  /// The cameras of the last frame, in drawing order: by depth, then in hierarchy order.
+  /// Kept also for a backend that reads no frame, since Camera::main falls back on them.
   const std::vector<Camera*>& cameras() const { return cameras_; }
 
   void Render() override;
