@@ -144,6 +144,24 @@ TEST(MeshRenderers, PartsOfAModelDrawWithTheModelsSlot) {
   EXPECT_EQ(nullBackend.stats().meshInstances, 1);
 }
 
+TEST(MeshRenderers, AnObjectStillBeingBuiltIsNotDrawnUntilItWakes) {
+  World world;
+  NullBackend& nullBackend = AddNullRenderer(world);
+  world.CreateWith<Camera>("Camera");
+  // What a loader spreading a scene over several frames leaves between them.
+  SceneObject& box = world.scene().CreateDormantObject("Box");
+  box.AddComponent<MeshFilter>().mesh = BoxMesh();
+  box.AddComponent<MeshRenderer>().materials = {MakeMaterial("Grey", {0.5f, 0.5f, 0.5f, 1})};
+  world.scene().CreateDormantObject("Camera", &box.transform).AddComponent<Camera>();
+  world.Step();
+  EXPECT_EQ(nullBackend.stats().meshInstances, 0);
+  EXPECT_EQ(RendererOf(world.scene()).cameras().size(), 1u);
+  world.scene().Awaken(box);
+  world.Step();
+  EXPECT_EQ(nullBackend.stats().meshInstances, 1);
+  EXPECT_EQ(RendererOf(world.scene()).cameras().size(), 2u);
+}
+
 TEST(Particles, BurstLivesItsLifetimeThenStopsPlaying) {
   World world(0.1f);
   auto& system = world.CreateWith<ParticleSystem>("Flash");

@@ -109,7 +109,8 @@ void GatherObject(GatherContext& context, const SceneObject& object,
                   const SkinnedMeshRenderer* model) {
   if (!object.activeInHierarchy()) return;
   for (const auto& component : object.components()) {
-    if (!component->enabled) continue;
+    // Not `enabled` alone: a scene still being built stays unseen until it wakes.
+    if (!component->isActiveAndEnabled()) continue;
     Component* c = component.get();
     switch (context.roles.Of(*c)) {
       case RenderRole::kNone:
