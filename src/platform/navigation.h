@@ -29,6 +29,7 @@ struct NavBox {
   Vector3 center{0, 0, 0};
   Quaternion rotation{1, 0, 0, 0};
   Vector3 size{1, 1, 1};
+  bool operator==(const NavBox&) const = default;
 };
 
 /// Level triangles in world space. Either winding is fine: a triangle is walkable when its
@@ -68,6 +69,7 @@ struct NavMeshSettings {
   /// Square metres, >= 0; isolated walkable patches smaller than this are dropped.
   float minRegionArea = 2.0f;
 
+  bool operator==(const NavMeshSettings&) const = default;
   static void Describe(Schema<NavMeshSettings>& s);
 };
 

@@ -489,6 +489,31 @@ TEST(NavMeshBuildTest, FailedRebuildKeepsTheCurrentMesh) {
   EXPECT_TRUE(navigation.SamplePosition({0, 0, 0}, 0.5f, kAllNavAreas).hit);
 }
 
+TEST(NavMeshBuildTest, BuildingTheSameLevelAgainGivesTheSameMeshAndAnotherLevelItsOwn) {
+  // A restart builds the same geometry again; the copy must serve like the first build,
+  // and nothing of the previous level may leak into a different one.
+  World world;
+  Navigation& navigation = world.scene().AddSystem<Navigation>(world.scene());
+  auto wallBlocksPoint = [&] { return !navigation.SamplePosition({0, 0, 0}, 0.3f).hit; };
+  ASSERT_EQ(navigation.BuildNavMesh(FloorWithWall(), {}), "");
+  const int polygons = navigation.navMesh().polygonCount();
+  const int tiles = navigation.navMesh().tileCount();
+  EXPECT_TRUE(wallBlocksPoint());
+
+  ASSERT_EQ(navigation.BuildNavMesh(Floor(), {}), "");
+  EXPECT_FALSE(wallBlocksPoint());
+  ASSERT_EQ(navigation.BuildNavMesh(Floor(), NavMeshSettings{.agentRadius = 0.3f}), "");
+  EXPECT_EQ(navigation.navMesh().settings().agentRadius, 0.3f);
+
+  for (int again = 0; again < 2; ++again) {
+    ASSERT_EQ(navigation.BuildNavMesh(FloorWithWall(), {}), "");
+    EXPECT_EQ(navigation.navMesh().polygonCount(), polygons);
+    EXPECT_EQ(navigation.navMesh().tileCount(), tiles);
+    EXPECT_TRUE(wallBlocksPoint());
+    EXPECT_TRUE(navigation.SamplePosition({0, 0, 5}, 0.3f).hit);
+  }
+}
+
 TEST(NavMeshBuildTest, BadSettingsAndGeometryAreNamed) {
   struct Case {
     NavMeshSettings settings;

@@ -6,6 +6,7 @@
 
 #include "platform/navigation.h"
 #include "platform/navigation/detour_handles.h"
+#include "platform/navigation/last_build.h"
 #include "platform/navigation/nav_mesh_data.h"
 
 namespace rw {
@@ -392,6 +393,11 @@ NavMeshBuild NavMeshBuild::From(const NavGeometry& geometry, const NavMeshSettin
     return build;
   }
 
+  if (auto kept = nav::RestoreLastBuild(geometry, settings)) {
+    build.mesh.emplace(NavMesh(std::move(kept)));
+    return build;
+  }
+
   const Grid grid = MakeGrid(geometry, settings);
   const int tileCount = grid.tilesX * grid.tilesZ;
   const int tileBits = NextPowerOfTwoBits(tileCount);
@@ -423,6 +429,7 @@ NavMeshBuild NavMeshBuild::From(const NavGeometry& geometry, const NavMeshSettin
   const std::vector<unsigned char> walkable = WalkableAreas(geometry, settings.maxSlope);
   const std::vector<std::vector<int>> perTile = TrianglesPerTile(geometry, grid);
   rcContext context(false);
+  std::vector<nav::TileBytes> packedTiles;
   for (int z = 0; z < grid.tilesZ; ++z) {
     for (int x = 0; x < grid.tilesX; ++x) {
       TileResult tile = BuildTile(context, geometry, grid, settings, perTile[z * grid.tilesX + x],
@@ -437,6 +444,7 @@ NavMeshBuild NavMeshBuild::From(const NavGeometry& geometry, const NavMeshSettin
                       " has too many polygons; use a smaller tile size";
         return build;
       }
+      packedTiles.emplace_back(tile.data.get(), tile.data.get() + tile.size);
       if (dtStatusFailed(
               data->mesh->addTile(tile.data.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
         build.error =
@@ -448,6 +456,7 @@ NavMeshBuild NavMeshBuild::From(const NavGeometry& geometry, const NavMeshSettin
       data->polygonCount += tile.polygons;
     }
   }
+  nav::KeepLastBuild(geometry, settings, meshParams, std::move(packedTiles), data->polygonCount);
   build.mesh.emplace(NavMesh(std::move(data)));
   return build;
 }
