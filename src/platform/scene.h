@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/random.h"
@@ -102,6 +103,7 @@ class Scene final : private ObjectLiveness {
   Random random_;
   Scheduler scheduler_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
+  mutable std::vector<std::pair<const void*, void*>> foundSystems_;  // FindSystem's answers
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::size_t liveObjects_ = 0;
@@ -233,8 +235,17 @@ S& Scene::AddSystem(Args&&... args) {
 
 template <class S>
 S* Scene::FindSystem() const {
+  // Systems are never taken away, so a type once found stays found. Components ask often
+  // (every Physics(scene) and Input::Of), and a cast per system each time shows.
+  static constexpr char kType = 0;
+  for (const auto& [type, system] : foundSystems_) {
+    if (type == &kType) return static_cast<S*>(system);
+  }
   for (const auto& system : systems_) {
-    if (auto* match = dynamic_cast<S*>(system.get())) return match;
+    if (auto* match = dynamic_cast<S*>(system.get())) {
+      foundSystems_.emplace_back(&kType, match);
+      return match;
+    }
   }
   return nullptr;
 }
