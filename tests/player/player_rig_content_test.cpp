@@ -7,6 +7,7 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "platform/ui/event_system.h"
 #include "player/player.h"
 #include "support/world.h"
 #include "weapons/aim_direction.h"
@@ -132,6 +133,30 @@ TEST(PlayerRigHudLayout, ThumbControlsNeitherOverlapNorLeaveTheScreen) {
         EXPECT_FALSE(overlap) << controls[a] << " overlaps " << controls[b];
       }
     }
+  }
+}
+
+TEST(PlayerRigHudLayout, LookFieldLiesOverTheFireStickAndUnderTheButtons) {
+  // One thumb on the fire stick must also turn the view, and buttons take their own taps.
+  ComponentRegistry registry;
+  RegisterGameComponents(registry);
+  ContentLibrary library(registry);
+  testing::World world;
+  ScriptedInput::Install(world.scene());
+  auto loaded = library.LoadTemplate("player/player");
+  ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+  Instantiate(world.scene(), loaded.value());
+  world.Step();
+  const auto frontMost = [&](const std::string& name) {
+    SceneObject* object = world.scene().Find("Player/HUD/Playing/" + name);
+    if (!object) return std::string("missing ") + name;
+    const auto hits =
+        RaycastAll(world.scene(), object->GetComponent<RectTransform>()->screenRect().center());
+    return hits.empty() ? std::string("nothing") : hits.front().object->name;
+  };
+  EXPECT_EQ(frontMost("ShootJoystick"), "LookField");
+  for (const char* button : {"ReloadButton", "AimButton", "SwitchWeaponButton", "ShootButton"}) {
+    EXPECT_EQ(frontMost(button), button);
   }
 }
 

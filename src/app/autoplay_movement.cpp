@@ -1,0 +1,210 @@
+// Where the bot walks: into reach of its blade, round the zombies at a distance its gun
+// likes, away to get its health back, round walls along the navigation mesh, and out of
+// corners it has walked into.
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/autoplay.h"
+#include "platform/navigation.h"
+#include "platform/physics.h"
+#include "player/player.h"
+#include "weapons/player_shoot.h"
+#include "weapons/player_weapon.h"
+#include "zombies/zombie.h"
+
+namespace rw {
+namespace {
+
+constexpr float kGuideLead = 2.5f;       // metres the path guide may walk ahead of the bot
+constexpr float kStrikeDistance = 1.0f;  // metres from a zombie the blade is swung from
+constexpr float kDodgeDistance = 2.0f;   // metres: out of a winding-up zombie's reach
+constexpr float kLungeDistance = 2.0f;   // metres from which a swing lunges in
+constexpr float kTooClose = 4;           // metres: a gun backs away from nearer zombies
+constexpr float kCircleDistance = 7;     // metres: nearer zombies are circled
+constexpr float kChaseDistance = 16;     // metres: further zombies in view are walked to
+constexpr int kRetreatBelow = 40;        // health at which the bot runs to recover
+constexpr int kRecoveredAt = 90;         // health at which it turns back to fight
+constexpr float kRetreatReach = 12;      // metres to the spots it runs to
+constexpr double kRetreatReplan = 1.5;   // seconds between choices of a spot
+constexpr double kStuckSeconds = 1.2;    // seconds of pushing without progress
+constexpr float kStuckProgress = 0.5f;   // metres that count as progress
+constexpr double kUnstickSeconds = 0.7;  // seconds of walking some other way
+
+Vector3 Flat(Vector3 v) {
+  return {v.x, 0, v.z};
+}
+
+Vector3 Across(Vector3 v) {
+  return {-v.z, 0, v.x};
+}
+
+}  // namespace
+
+Vector3 Autoplay::PathStep(Vector3 here, Vector3 goal) {
+  // A guide of the bot's own walks the navigation mesh a step ahead; the bot follows it
+  // round walls and through doors.
+  NavMeshAgent* guide = guide_.get();
+  if (!guide) {
+    SceneObject& object = scene_.CreateObject("AutoplayGuide");
+    object.transform.SetPosition(here);
+    guide = &object.AddComponent<NavMeshAgent>();
+    guide->speed = 7;
+    guide->acceleration = 30;
+    guide->radius = 0.3f;
+    guide->stoppingDistance = 0.5f;
+    guide_ = guide;
+  }
+  const Vector3 lead = guide->transform().position();
+  if (glm::distance(Vector3{lead.x, here.y, lead.z}, here) > kGuideLead) guide->Warp(here);
+  if (now() >= nextPathSearch_ || glm::distance(goal, pathGoal_) > 2) {
+    guide->SetDestination(goal);
+    pathGoal_ = goal;
+    nextPathSearch_ = now() + 0.5;
+  }
+  const Vector3 toLead = guide->transform().position() - here;
+  return Flat(toLead) * 4.0f + Flat(goal - here) * 0.05f;
+}
+
+Vector3 Autoplay::SafestSpot(Vector3 here) const {
+  // Of the mesh points round the bot, the one whose nearest zombie is furthest, with a
+  // word for points the bot can run to in a straight line.
+  const Navigation* navigation = scene_.FindSystem<Navigation>();
+  Vector3 best = here;
+  float bestScore = -1e9f;
+  for (int i = 0; i < 16; ++i) {
+    const float angle = glm::radians(22.5f * i);
+    const Vector3 probe = here + Vector3{std::sin(angle), 0, std::cos(angle)} * kRetreatReach;
+    Vector3 spot = probe;
+    if (navigation) {
+      const NavMeshHit hit = navigation->SamplePosition(probe, 3);
+      if (!hit.hit) continue;
+      spot = hit.position;
+    }
+    float nearest = 1e9f;
+    for (const Threat& threat : threats_) {
+      if (!threat.object) continue;
+      nearest = std::min(nearest, glm::length(Flat(threat.object->transform.position() - spot)));
+    }
+    const Vector3 waist{0, 1, 0};
+    const bool open = InClearView(here + waist, spot + waist);
+    const float score = std::min(nearest, 25.0f) + (open ? 4.0f : 0.0f);
+    if (score > bestScore) {
+      bestScore = score;
+      best = spot;
+    }
+  }
+  return best;
+}
+
+bool Autoplay::Stuck(Vector3 here) {
+  if (!walking_ || glm::length(Flat(here - progressMark_)) > kStuckProgress) {
+    progressMark_ = here;
+    progressSince_ = now();
+    return false;
+  }
+  if (now() - progressSince_ < kStuckSeconds) return false;
+  progressMark_ = here;
+  progressSince_ = now();
+  return true;
+}
+
+bool Autoplay::ShouldRetreat(const Self& self, float nearestThreat) {
+  const int health = self.player->health;
+  if (!retreating_ && health < kRetreatBelow && nearestThreat < kChaseDistance) {
+    retreating_ = true;
+    retreatUntil_ = 0;
+  }
+  if (retreating_ && health >= kRecoveredAt) retreating_ = false;
+  return retreating_;
+}
+
+void Autoplay::Retreat(const Self& self) {
+  if (now() >= retreatUntil_) {
+    retreatSpot_ = SafestSpot(self.here);
+    retreatUntil_ = now() + kRetreatReplan;
+  }
+  const Vector3 step = PathStep(self.here, retreatSpot_);
+  // Facing the way it runs: forward is the fast way, and the rim of the stick sprints.
+  Look(*self.root, self.eye + step, false);
+  Steer(*self.root, step, 1.0f, aimError_ < 20);
+}
+
+void Autoplay::Fight(const Self& self, const Threat& target, bool wantFire) {
+  (void)wantFire;
+  SceneObject& root = *self.root;
+  const Vector3 there = target.object->transform.position();
+  const Vector3 toward = Flat(there - self.here);
+  if (now() < unstickUntil_) {
+    Steer(root, unstickWay_, 1.0f);
+    return;
+  }
+  if (Stuck(self.here)) {
+    std::uniform_int_distribution<int> side(0, 1);
+    unstickWay_ = Across(toward) * (side(random_) ? 1.0f : -1.0f) - toward * 0.5f;
+    unstickUntil_ = now() + kUnstickSeconds;
+    return;
+  }
+  if (!target.visible) {
+    Steer(root, PathStep(self.here, there), 1.0f);
+    return;
+  }
+  if (self.melee) {
+    // Lunge in while the blade is armed, so it sweeps into the zombie (one already inside
+    // the blade is never struck), and step out again before its blow lands.
+    const Zombie* zombie = target.object->GetComponent<Zombie>();
+    if (zombie && zombie->attacking && !watchedAttacking_) attackSeenAt_ = now();
+    watchedAttacking_ = zombie && zombie->attacking;
+    const bool windingUp = watchedAttacking_ && !zombie->stunned &&
+                           now() < attackSeenAt_ + zombie->attackDelayTime + 0.15;
+    const PlayerWeapon& blade = *self.weapon;
+    const bool earlySwing = blade.fireRate > 0.4f * blade.fireRateSet;
+    if (windingUp && target.distance < kDodgeDistance) {
+      Steer(root, -toward, 1.0f);
+    } else if (earlySwing && target.distance > kStrikeDistance * 0.6f) {
+      Steer(root, toward, 1.0f);
+    } else if (target.distance < kStrikeDistance * 1.5f) {
+      Steer(root, -toward, 1.0f);
+    } else if (target.distance > kLungeDistance) {
+      Steer(root, target.distance > 3 ? PathStep(self.here, there) : toward, 1.0f);
+    } else {
+      StopWalking();
+    }
+    return;
+  }
+  if (target.distance < kTooClose) {
+    // Back off, edging sideways away from walls in the way.
+    Vector3 away = -toward + Across(toward) * 0.6f;
+    if (!InClearView(self.here + Vector3{0, 1, 0},
+                     self.here + Vector3{0, 1, 0} + glm::normalize(away) * 2.0f)) {
+      away = -toward - Across(toward) * 0.6f;
+    }
+    Steer(root, away, 1.0f);
+  } else if (target.distance < kCircleDistance) {
+    // Circle with a touch of forward on the stick, which walks at full speed.
+    Vector3 side = Across(toward);
+    if (!InClearView(self.here + Vector3{0, 1, 0},
+                     self.here + Vector3{0, 1, 0} + glm::normalize(side) * 2.5f)) {
+      side = -side;
+    }
+    Steer(root, side + toward * 0.05f, 1.0f);
+  } else if (target.distance > std::min(kChaseDistance, 0.8f * HeadShotReach(*self.weapon))) {
+    Steer(root, PathStep(self.here, there), 1.0f);
+  } else {
+    StopWalking();
+  }
+}
+
+void Autoplay::Wander(const Self& self) {
+  // Nothing alive about: wander between points of the yard, looking where it goes.
+  if (now() >= wanderUntil_ || glm::distance(self.here, wanderTarget_) < 2) {
+    std::uniform_real_distribution<float> spot(-15, 15);
+    wanderTarget_ = {spot(random_), self.here.y, spot(random_)};
+    wanderUntil_ = now() + 8;
+  }
+  const Vector3 step = PathStep(self.here, wanderTarget_);
+  Look(*self.root, self.eye + step, false);
+  Steer(*self.root, step, 1.0f);
+}
+
+}  // namespace rw
