@@ -11,6 +11,7 @@
 #include "player/player.h"
 #include "support/world.h"
 #include "weapons/aim_direction.h"
+#include "weapons/collider_damage.h"
 #include "weapons/player_shoot.h"
 #include "weapons/player_weapon.h"
 #include "weapons/weapon_sway.h"
@@ -96,6 +97,21 @@ TEST_F(PlayerRigContentTest, GameOverScreenOpensOnDeath) {
   EXPECT_FALSE(world.scene().Find("Player/HUD/Playing")->activeSelf());
   // No video service in this scene: the second life is not offered.
   EXPECT_FALSE(world.scene().Find("Player/HUD/GameOver/SecondLifeButton")->activeSelf());
+}
+
+TEST_F(PlayerRigContentTest, EveryBladeStrikesForTheRigsOwnHandler) {
+  SceneObject& rig = LoadRig();
+  auto* shoot = rig.GetComponent<PlayerShoot>();
+  ASSERT_NE(shoot, nullptr);
+  int blades = 0;
+  for (const Ref<PlayerWeapon>& weapon : shoot->weapons) {
+    if (!weapon || !weapon->meleeWeapon) continue;
+    ++blades;
+    SCOPED_TRACE(weapon->weaponName);
+    ASSERT_TRUE(weapon->colliderDamage);
+    EXPECT_EQ(weapon->colliderDamage->playerShoot.get(), shoot);
+  }
+  EXPECT_EQ(blades, 4);
 }
 
 TEST(PlayerRigHudLayout, ThumbControlsNeitherOverlapNorLeaveTheScreen) {
