@@ -24,6 +24,8 @@ class Player;
 class PlayerShoot;
 class PlayerWeapon;
 
+/// A boss: it outreaches an ordinary zombie.
+bool Hulking(const SceneObject& zombie);
 /// Metres out to which a first round from `weapon` still lands within a head's width.
 float HeadShotReach(const PlayerWeapon& weapon);
 
@@ -103,6 +105,8 @@ class Autoplay final : public SceneSystem {
   void Fight(const Self& self, const Threat& target, bool wantFire);
   /// Low on health with zombies about: run until it has grown back.
   bool ShouldRetreat(const Self& self, float nearestThreat);
+  /// The way out of the reach of zombies winding up a blow; zero when none is.
+  Vector3 Dodge(const Self& self);
   void Retreat(const Self& self);
   void Wander(const Self& self);
   /// The way to walk now to reach `goal` along the navigation mesh.
@@ -157,8 +161,7 @@ class Autoplay final : public SceneSystem {
   double unstickUntil_ = 0;
   Vector3 unstickWay_{0, 0, 0};
   bool walking_ = false;
-  bool watchedAttacking_ = false;  // the target was winding up or recovering last frame
-  double attackSeenAt_ = 0;
+  std::map<std::uint64_t, double> blowsSeen_;  // when each zombie near began its attack
 };
 
 }  // namespace rw

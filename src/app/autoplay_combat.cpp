@@ -28,6 +28,9 @@ constexpr float kLeadSeconds = 0.05f;    // how far ahead of a walking head to a
 constexpr int kHealBelow = 45;           // health at which the bot uses a medkit
 constexpr float kQuietDistance = 9;      // metres: nearer zombies leave no time to reload
 constexpr double kButtonCooldown = 1.0;  // seconds between taps on one kind of button
+constexpr float kHulkingReach = 2;       // metres of reach that mark a boss
+constexpr float kHulkingDetour = 12;     // metres a blade would rather walk than fight one
+constexpr float kOutOfSightDetour = 40;  // metres a zombie in view is worth over one behind a wall
 
 float GroundDistance(Vector3 a, Vector3 b) {
   return glm::length(Vector2{a.x - b.x, a.z - b.z});
@@ -39,6 +42,11 @@ bool ZombieAlive(const SceneObject& object) {
 }
 
 }  // namespace
+
+bool Hulking(const SceneObject& zombie) {
+  const Zombie* body = zombie.GetComponent<Zombie>();
+  return body && body->attackDistance > kHulkingReach;
+}
 
 float HeadShotReach(const PlayerWeapon& weapon) {
   // The spread a round leaves with from rest, as a distance from the aim point, stays
@@ -86,18 +94,20 @@ void Autoplay::SeeThreats(const Self& self) {
 }
 
 const Autoplay::Threat* Autoplay::ChooseTarget(const Self& self) {
-  // The nearest zombie in clear view, else the nearest one to go after; the current
-  // target keeps the bot's attention unless another comes clearly nearer.
-  (void)self;
+  // The nearest zombie in clear view, else the nearest one to go after; a blade leaves
+  // the big ones for last, as they outreach it and take many blows. The current target
+  // keeps the bot's attention unless another comes clearly nearer.
+  const auto cost = [&self](const Threat& threat) {
+    const float hulk = self.melee && Hulking(*threat.object) ? kHulkingDetour : 0;
+    return threat.distance + hulk + (threat.visible ? 0 : kOutOfSightDetour);
+  };
   const Threat* best = nullptr;
   for (const Threat& threat : threats_) {
-    if (!best || (threat.visible && !best->visible)) best = &threat;
-    if (best->visible) break;
+    if (!best || cost(threat) < cost(*best)) best = &threat;
   }
   if (!best) return nullptr;
   for (const Threat& threat : threats_) {
-    if (threat.object == target_.get() && threat.visible == best->visible &&
-        threat.distance < best->distance + kTargetStickiness) {
+    if (threat.object == target_.get() && cost(threat) < cost(*best) + kTargetStickiness) {
       best = &threat;
     }
   }
@@ -162,8 +172,10 @@ void Autoplay::KeepWeaponsReady(const Self& self, float nearestThreat) {
       break;
     }
   }
-  if (!weaponIn(wanted)) wanted = shoot.currentWeaponSlot;
-  if (wanted != shoot.currentWeaponSlot) {
+  // The switch button steps through the slots from the current one; the weapon in hand
+  // may differ from that slot's after a second life, which arms the primary.
+  const PlayerWeapon* wantedWeapon = weaponIn(wanted);
+  if (wantedWeapon && wantedWeapon != self.weapon) {
     TapNamed(root, "SwitchWeaponButton", kButtonCooldown);
     return;
   }

@@ -18,7 +18,8 @@ namespace {
 
 constexpr float kGuideLead = 2.5f;       // metres the path guide may walk ahead of the bot
 constexpr float kStrikeDistance = 1.0f;  // metres from a zombie the blade is swung from
-constexpr float kDodgeDistance = 2.0f;   // metres: out of a winding-up zombie's reach
+constexpr float kDodgeMargin = 0.5f;     // metres beyond a winding-up zombie's reach
+constexpr float kWatchDistance = 4;      // metres: nearer zombies are watched for blows
 constexpr float kLungeDistance = 2.0f;   // metres from which a swing lunges in
 constexpr float kTooClose = 4;           // metres: a gun backs away from nearer zombies
 constexpr float kCircleDistance = 7;     // metres: nearer zombies are circled
@@ -119,6 +120,28 @@ bool Autoplay::ShouldRetreat(const Self& self, float nearestThreat) {
   return retreating_;
 }
 
+Vector3 Autoplay::Dodge(const Self& self) {
+  Vector3 away{0, 0, 0};
+  for (const Threat& threat : threats_) {
+    if (threat.distance > kWatchDistance) break;
+    const Zombie* zombie = threat.object ? threat.object->GetComponent<Zombie>() : nullptr;
+    if (!zombie) continue;
+    const std::uint64_t key = threat.object->creationOrder();
+    if (!zombie->attacking) {
+      blowsSeen_.erase(key);
+      continue;
+    }
+    const double began = blowsSeen_.emplace(key, now()).first->second;
+    // The blow lands when the wind-up ends, on whoever is still within reach.
+    const bool landing = !zombie->stunned && now() < began + zombie->attackDelayTime + 0.15;
+    const Vector3 from = Flat(self.here - threat.object->transform.position());
+    if (landing && glm::length(from) < zombie->attackDistance + kDodgeMargin) {
+      away += glm::normalize(from + Vector3{0.01f, 0, 0});
+    }
+  }
+  return away;
+}
+
 void Autoplay::Retreat(const Self& self) {
   if (now() >= retreatUntil_) {
     retreatSpot_ = SafestSpot(self.here);
@@ -151,16 +174,11 @@ void Autoplay::Fight(const Self& self, const Threat& target, bool wantFire) {
   }
   if (self.melee) {
     // Lunge in while the blade is armed, so it sweeps into the zombie (one already inside
-    // the blade is never struck), and step out again before its blow lands.
-    const Zombie* zombie = target.object->GetComponent<Zombie>();
-    if (zombie && zombie->attacking && !watchedAttacking_) attackSeenAt_ = now();
-    watchedAttacking_ = zombie && zombie->attacking;
-    const bool windingUp = watchedAttacking_ && !zombie->stunned &&
-                           now() < attackSeenAt_ + zombie->attackDelayTime + 0.15;
+    // the blade is never struck), and step out again before a blow lands.
     const PlayerWeapon& blade = *self.weapon;
     const bool earlySwing = blade.fireRate > 0.4f * blade.fireRateSet;
-    if (windingUp && target.distance < kDodgeDistance) {
-      Steer(root, -toward, 1.0f);
+    if (const Vector3 away = Dodge(self); glm::length(away) > 0) {
+      Steer(root, away, 1.0f);
     } else if (earlySwing && target.distance > kStrikeDistance * 0.6f) {
       Steer(root, toward, 1.0f);
     } else if (target.distance < kStrikeDistance * 1.5f) {
