@@ -94,15 +94,14 @@ class Autoplay final : public SceneSystem {
   Vector3 AimPoint(SceneObject& zombie);
   /// Nothing of the level stands between `eye` and `point`.
   bool InClearView(Vector3 eye, Vector3 point) const;
-  /// The zombie part the weapon's ray would strike now, if any: 2 a head, 1 a body.
-  int LineOfFire(const Self& self) const;
+  enum class Struck { kNothing, kBody, kHead };
+  /// What of a living zombie the weapon's ray would strike now, without spread.
+  Struck LineOfFire(const Self& self) const;
   bool WantsToFire(const Self& self, const Threat& target);
   void KeepWeaponsReady(const Self& self, float nearestThreat);
-  /// Walks to the nearest weapon worth taking and takes it; false when there is none.
-  bool FetchPickup(const Self& self, float nearestThreat);
 
   // autoplay_movement.cpp
-  void Fight(const Self& self, const Threat& target, bool wantFire);
+  void Fight(const Self& self, const Threat& target);
   /// Low on health with zombies about: run until it has grown back.
   bool ShouldRetreat(const Self& self, float nearestThreat);
   /// The way out of the reach of zombies winding up a blow; zero when none is.

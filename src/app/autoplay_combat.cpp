@@ -19,7 +19,7 @@ namespace {
 constexpr float kSightDistance = 35;     // metres: zombies further away are not aimed at
 constexpr double kSightPeriod = 0.1;     // seconds between looks round the yard
 constexpr float kTargetStickiness = 2;   // metres a new target must be nearer by
-constexpr float kHeadHalfSize = 0.14f;   // metres from a head hit box's centre to its side
+constexpr float kHeadScatter = 0.22f;    // metres a round may stray from a head's centre
 constexpr float kPointBlank = 2.5f;      // metres: a body shot is worth a round
 constexpr float kShotgunReach = 7;       // metres: most pellets still land
 constexpr float kMeleeReach = 2.2f;      // metres from which a lunging swing strikes
@@ -30,7 +30,7 @@ constexpr float kQuietDistance = 9;      // metres: nearer zombies leave no time
 constexpr double kButtonCooldown = 1.0;  // seconds between taps on one kind of button
 constexpr float kHulkingReach = 2;       // metres of reach that mark a boss
 constexpr float kHulkingDetour = 12;     // metres a blade would rather walk than fight one
-constexpr float kOutOfSightDetour = 40;  // metres a zombie in view is worth over one behind a wall
+constexpr float kOutOfSightDetour = 40;  // metres a zombie in view is worth over a hidden one
 
 float GroundDistance(Vector3 a, Vector3 b) {
   return glm::length(Vector2{a.x - b.x, a.z - b.z});
@@ -52,7 +52,7 @@ float HeadShotReach(const PlayerWeapon& weapon) {
   // The spread a round leaves with from rest, as a distance from the aim point, stays
   // within a head this far out.
   const float spread = 5 * weapon.spreadFactorMultiplier;
-  return spread > 0 ? kHeadHalfSize * 1.6f / spread : weapon.range;
+  return spread > 0 ? kHeadScatter / spread : weapon.range;
 }
 
 Vector3 Autoplay::AimPoint(SceneObject& zombie) {
@@ -115,16 +115,16 @@ const Autoplay::Threat* Autoplay::ChooseTarget(const Self& self) {
   return best;
 }
 
-int Autoplay::LineOfFire(const Self& self) const {
+Autoplay::Struck Autoplay::LineOfFire(const Self& self) const {
   const Transform* start = self.shoot->shootStart.get();
-  if (!start || !self.weapon) return 0;
+  if (!start || !self.weapon) return Struck::kNothing;
   const auto hit = Physics(scene_).Raycast(start->position(), start->forward(), self.weapon->range,
                                            self.shoot->shootMask);
-  if (!hit || !hit->collider) return 0;
+  if (!hit || !hit->collider) return Struck::kNothing;
   const bool head = hit->collider->CompareTag("ZombieHeadHitBox");
-  if (!head && !hit->collider->CompareTag("ZombieHitBox")) return 0;
-  if (!ZombieAlive(hit->collider->transform().root().object())) return 0;
-  return head ? 2 : 1;
+  if (!head && !hit->collider->CompareTag("ZombieHitBox")) return Struck::kNothing;
+  if (!ZombieAlive(hit->collider->transform().root().object())) return Struck::kNothing;
+  return head ? Struck::kHead : Struck::kBody;
 }
 
 bool Autoplay::WantsToFire(const Self& self, const Threat& target) {
@@ -133,14 +133,14 @@ bool Autoplay::WantsToFire(const Self& self, const Threat& target) {
   if (self.melee) return target.distance < kMeleeReach && aimError_ < 25;
   if (now() < fireUntil_) return true;
   if (weapon.ammoInMag <= 0 || self.shoot->reloading || weapon.fireRate > 0) return false;
-  const int line = LineOfFire(self);
-  if (line == 0) return false;
+  const Struck line = LineOfFire(self);
+  if (line == Struck::kNothing) return false;
   bool worth = false;
   if (weapon.bulletsPerShot > 1) {
     worth = target.distance < kShotgunReach;
   } else {
     const float spread = weapon.currentSpreadFactor + 5 * weapon.spreadFactorMultiplier;
-    worth = (line == 2 && spread * target.distance < kHeadHalfSize * 1.6f) ||
+    worth = (line == Struck::kHead && spread * target.distance < kHeadScatter) ||
             target.distance < kPointBlank;
   }
   if (worth) fireUntil_ = now() + kTapSeconds;
@@ -190,12 +190,6 @@ void Autoplay::KeepWeaponsReady(const Self& self, float nearestThreat) {
   }
 }
 
-bool Autoplay::FetchPickup(const Self& self, float nearestThreat) {
-  (void)self;
-  (void)nearestThreat;
-  return false;
-}
-
 void Autoplay::PlayAlive(Player& player) {
   Self self;
   self.root = &player.object();
@@ -218,7 +212,6 @@ void Autoplay::PlayAlive(Player& player) {
   });
   const float nearest = threats_.empty() ? 1e9f : threats_.front().distance;
   KeepWeaponsReady(self, nearest);
-  if (FetchPickup(self, nearest)) return;
   if (ShouldRetreat(self, nearest)) {
     Retreat(self);
     return;
@@ -231,7 +224,7 @@ void Autoplay::PlayAlive(Player& player) {
   }
   const bool fire = WantsToFire(self, *target);
   Look(*self.root, AimPoint(*target->object), fire);
-  Fight(self, *target, fire);
+  Fight(self, *target);
 }
 
 }  // namespace rw

@@ -153,8 +153,7 @@ void Autoplay::Retreat(const Self& self) {
   Steer(*self.root, step, 1.0f, aimError_ < 20);
 }
 
-void Autoplay::Fight(const Self& self, const Threat& target, bool wantFire) {
-  (void)wantFire;
+void Autoplay::Fight(const Self& self, const Threat& target) {
   SceneObject& root = *self.root;
   const Vector3 there = target.object->transform.position();
   const Vector3 toward = Flat(there - self.here);
