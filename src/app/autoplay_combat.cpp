@@ -24,7 +24,7 @@ constexpr float kPointBlank = 2.5f;      // metres: a body shot is worth a round
 constexpr float kShotgunReach = 7;       // metres: most pellets still land
 constexpr float kMeleeReach = 2.2f;      // metres from which a lunging swing strikes
 constexpr double kTapSeconds = 0.04;     // a fire touch long enough for one shot
-constexpr float kLeadSeconds = 0.05f;    // how far ahead of a walking head to aim
+constexpr float kViewLagFrames = 3;      // frames the view trails a moving zombie by
 constexpr int kHealBelow = 45;           // health at which the bot uses a medkit
 constexpr float kQuietDistance = 9;      // metres: nearer zombies leave no time to reload
 constexpr double kButtonCooldown = 1.0;  // seconds between taps on one kind of button
@@ -56,8 +56,8 @@ float HeadShotReach(const PlayerWeapon& weapon) {
 }
 
 Vector3 Autoplay::AimPoint(SceneObject& zombie) {
-  // The head hit box when there is one, else head height on the root; a little ahead of
-  // a moving zombie, as the view lags one behind.
+  // The head hit box when there is one, else head height on the root; ahead of a moving
+  // zombie by as much as the view lags behind one.
   Ref<SceneObject>& head = heads_[zombie.creationOrder()];
   if (!head) {
     for (Collider* collider : zombie.GetComponentsInChildren<Collider>()) {
@@ -65,7 +65,8 @@ Vector3 Autoplay::AimPoint(SceneObject& zombie) {
     }
   }
   const NavMeshAgent* agent = zombie.GetComponent<NavMeshAgent>();
-  const Vector3 lead = agent ? agent->velocity() * kLeadSeconds : Vector3{0, 0, 0};
+  const float frame = scene_.time().unscaledDeltaTime;
+  const Vector3 lead = agent ? agent->velocity() * (frame * kViewLagFrames) : Vector3{0, 0, 0};
   if (head) return head->transform.position() + lead;
   return zombie.transform.position() + Vector3{0, 1.6f, 0} + lead;
 }
@@ -143,7 +144,8 @@ bool Autoplay::WantsToFire(const Self& self, const Threat& target) {
     worth = (line == Struck::kHead && spread * target.distance < kHeadScatter) ||
             target.distance < kPointBlank;
   }
-  if (worth) fireUntil_ = now() + kTapSeconds;
+  // Down for two frames at least, so the stick and the handler both see the touch.
+  if (worth) fireUntil_ = now() + std::max(kTapSeconds, 2.5 * scene_.time().unscaledDeltaTime);
   return worth;
 }
 

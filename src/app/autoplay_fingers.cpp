@@ -12,9 +12,9 @@
 namespace rw {
 namespace {
 
-constexpr float kLookGain = 0.35f;    // share of the aim error corrected per frame
-constexpr float kMaxLookStep = 60;    // pixels of look drag per frame
-constexpr float kLookReanchor = 250;  // pixels from where the thumb went down
+constexpr float kLookGain = 0.35f;     // share of the aim error corrected per 1/60 s
+constexpr float kMaxLookSpeed = 3600;  // pixels of look drag per second
+constexpr float kLookReanchor = 250;   // pixels from where the thumb went down
 
 float YawOf(Vector3 v) {
   return glm::degrees(std::atan2(v.x, v.z));
@@ -99,8 +99,10 @@ void Autoplay::Look(SceneObject& playerObject, Vector3 target, bool fire) {
   const float ySensitivity = std::max(0.01f, body->mouseLook.YSensitivity);
   // A drag to the right turns right; a drag up looks up, which is negative pitch.
   Vector2 step{yawError / xSensitivity, -pitchError / ySensitivity};
+  const float frame = scene_.time().unscaledDeltaTime;
   step *= kLookGain;
-  step = glm::clamp(step, Vector2{-kMaxLookStep}, Vector2{kMaxLookStep});
+  const float maxStep = kMaxLookSpeed * std::clamp(frame, 1.0f / 240, 1.0f / 20);
+  step = glm::clamp(step, Vector2{-maxStep}, Vector2{maxStep});
 
   // The thumb lands on the fire stick to shoot and drags from there to aim; otherwise it
   // lands well inside the field, away from the buttons along its edges. Changing between
