@@ -112,6 +112,8 @@ class Autoplay final : public SceneSystem {
   Vector3 PathStep(Vector3 here, Vector3 goal);
   /// A point on the mesh some metres away where the zombies are furthest.
   Vector3 SafestSpot(Vector3 here) const;
+  /// No wall stands within `metres` of `here` along `way`, at waist height.
+  bool OpenWay(Vector3 here, Vector3 way, float metres) const;
   /// The bot has pushed the stick without getting anywhere for a while.
   bool Stuck(Vector3 here);
 
@@ -119,9 +121,10 @@ class Autoplay final : public SceneSystem {
   void Hold(Finger finger, Vector2 position);
   void Release(Finger finger);
   void ReleaseAll();
-  /// Pushes the movement stick so the body walks along `direction` (world, any length);
-  /// `amount` 0 to 1; `sprint` pushes it to the rim straight ahead.
-  void Steer(SceneObject& playerObject, Vector3 direction, float amount, bool sprint = false);
+  /// Pushes the movement stick to its rim so the body walks along `direction` (world, any
+  /// length; the body walks at one speed whatever the push); `sprint` pushes it up past
+  /// the rim when the way is straight ahead.
+  void Steer(SceneObject& playerObject, Vector3 direction, bool sprint = false);
   void StopWalking();
   /// Drags the thumb to turn the view toward `target`; `fire` keeps it on the fire stick.
   void Look(SceneObject& playerObject, Vector3 target, bool fire);

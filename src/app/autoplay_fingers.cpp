@@ -55,7 +55,7 @@ void Autoplay::StopWalking() {
   walking_ = false;
 }
 
-void Autoplay::Steer(SceneObject& playerObject, Vector3 direction, float amount, bool sprint) {
+void Autoplay::Steer(SceneObject& playerObject, Vector3 direction, bool sprint) {
   SceneObject* stick = Named(playerObject, "MoveJoystick");
   const RectTransform* rect = stick ? stick->GetComponent<RectTransform>() : nullptr;
   if (!rect) return;
@@ -66,7 +66,7 @@ void Autoplay::Steer(SceneObject& playerObject, Vector3 direction, float amount,
   const Vector3 forward = playerObject.transform.forward();
   const Vector3 right = playerObject.transform.right();
   Vector2 push{glm::dot(direction, right), glm::dot(direction, forward)};
-  push = glm::normalize(push) * amount;
+  push = glm::normalize(push);
   // Straight up to the rim asks for a sprint.
   if (sprint && push.y > 0.9f) push = {0, 1.2f};
   Held& held = fingers_[kMoveFinger];

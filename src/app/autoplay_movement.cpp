@@ -17,7 +17,8 @@ namespace rw {
 namespace {
 
 constexpr float kGuideLead = 2.5f;       // metres the path guide may walk ahead of the bot
-constexpr float kStrikeDistance = 1.0f;  // metres from a zombie the blade is swung from
+constexpr float kLungeStop = 0.6f;       // metres from a zombie a lunge stops at
+constexpr float kStepOutTo = 1.5f;       // metres a blade steps back to between swings
 constexpr float kDodgeMargin = 0.5f;     // metres beyond a winding-up zombie's reach
 constexpr float kWatchDistance = 4;      // metres: nearer zombies are watched for blows
 constexpr float kLungeDistance = 2.0f;   // metres from which a swing lunges in
@@ -41,6 +42,13 @@ Vector3 Across(Vector3 v) {
 }
 
 }  // namespace
+
+bool Autoplay::OpenWay(Vector3 here, Vector3 way, float metres) const {
+  const Vector3 waist = here + Vector3{0, 1, 0};
+  const Vector3 flat = Flat(way);
+  if (glm::length(flat) < 1e-3f) return true;
+  return InClearView(waist, waist + glm::normalize(flat) * metres);
+}
 
 Vector3 Autoplay::PathStep(Vector3 here, Vector3 goal) {
   // A guide of the bot's own walks the navigation mesh a step ahead; the bot follows it
@@ -87,8 +95,7 @@ Vector3 Autoplay::SafestSpot(Vector3 here) const {
       if (!threat.object) continue;
       nearest = std::min(nearest, glm::length(Flat(threat.object->transform.position() - spot)));
     }
-    const Vector3 waist{0, 1, 0};
-    const bool open = InClearView(here + waist, spot + waist);
+    const bool open = OpenWay(here, spot - here, glm::length(Flat(spot - here)));
     const float score = std::min(nearest, 25.0f) + (open ? 4.0f : 0.0f);
     if (score > bestScore) {
       bestScore = score;
@@ -150,7 +157,7 @@ void Autoplay::Retreat(const Self& self) {
   const Vector3 step = PathStep(self.here, retreatSpot_);
   // Facing the way it runs: forward is the fast way, and the rim of the stick sprints.
   Look(*self.root, self.eye + step, false);
-  Steer(*self.root, step, 1.0f, aimError_ < 20);
+  Steer(*self.root, step, aimError_ < 20);
 }
 
 void Autoplay::Fight(const Self& self, const Threat& target) {
@@ -158,7 +165,7 @@ void Autoplay::Fight(const Self& self, const Threat& target) {
   const Vector3 there = target.object->transform.position();
   const Vector3 toward = Flat(there - self.here);
   if (now() < unstickUntil_) {
-    Steer(root, unstickWay_, 1.0f);
+    Steer(root, unstickWay_);
     return;
   }
   if (Stuck(self.here)) {
@@ -168,7 +175,7 @@ void Autoplay::Fight(const Self& self, const Threat& target) {
     return;
   }
   if (!target.visible) {
-    Steer(root, PathStep(self.here, there), 1.0f);
+    Steer(root, PathStep(self.here, there));
     return;
   }
   if (self.melee) {
@@ -177,13 +184,13 @@ void Autoplay::Fight(const Self& self, const Threat& target) {
     const PlayerWeapon& blade = *self.weapon;
     const bool earlySwing = blade.fireRate > 0.4f * blade.fireRateSet;
     if (const Vector3 away = Dodge(self); glm::length(away) > 0) {
-      Steer(root, away, 1.0f);
-    } else if (earlySwing && target.distance > kStrikeDistance * 0.6f) {
-      Steer(root, toward, 1.0f);
-    } else if (target.distance < kStrikeDistance * 1.5f) {
-      Steer(root, -toward, 1.0f);
+      Steer(root, away);
+    } else if (earlySwing && target.distance > kLungeStop) {
+      Steer(root, toward);
+    } else if (target.distance < kStepOutTo) {
+      Steer(root, -toward);
     } else if (target.distance > kLungeDistance) {
-      Steer(root, target.distance > 3 ? PathStep(self.here, there) : toward, 1.0f);
+      Steer(root, target.distance > 3 ? PathStep(self.here, there) : toward);
     } else {
       StopWalking();
     }
@@ -192,21 +199,15 @@ void Autoplay::Fight(const Self& self, const Threat& target) {
   if (target.distance < kTooClose) {
     // Back off, edging sideways away from walls in the way.
     Vector3 away = -toward + Across(toward) * 0.6f;
-    if (!InClearView(self.here + Vector3{0, 1, 0},
-                     self.here + Vector3{0, 1, 0} + glm::normalize(away) * 2.0f)) {
-      away = -toward - Across(toward) * 0.6f;
-    }
-    Steer(root, away, 1.0f);
+    if (!OpenWay(self.here, away, 2)) away = -toward - Across(toward) * 0.6f;
+    Steer(root, away);
   } else if (target.distance < kCircleDistance) {
     // Circle with a touch of forward on the stick, which walks at full speed.
     Vector3 side = Across(toward);
-    if (!InClearView(self.here + Vector3{0, 1, 0},
-                     self.here + Vector3{0, 1, 0} + glm::normalize(side) * 2.5f)) {
-      side = -side;
-    }
-    Steer(root, side + toward * 0.05f, 1.0f);
+    if (!OpenWay(self.here, side, 2.5f)) side = -side;
+    Steer(root, side + toward * 0.05f);
   } else if (target.distance > std::min(kChaseDistance, 0.8f * HeadShotReach(*self.weapon))) {
-    Steer(root, PathStep(self.here, there), 1.0f);
+    Steer(root, PathStep(self.here, there));
   } else {
     StopWalking();
   }
@@ -221,7 +222,7 @@ void Autoplay::Wander(const Self& self) {
   }
   const Vector3 step = PathStep(self.here, wanderTarget_);
   Look(*self.root, self.eye + step, false);
-  Steer(*self.root, step, 1.0f);
+  Steer(*self.root, step);
 }
 
 }  // namespace rw
