@@ -30,6 +30,9 @@ constexpr float kQuietDistance = 9;      // metres: nearer zombies leave no time
 constexpr double kButtonCooldown = 1.0;  // seconds between taps on one kind of button
 constexpr float kHulkingReach = 2;       // metres of reach that mark a boss
 constexpr float kHulkingDetour = 12;     // metres a blade would rather walk than fight one
+constexpr int kRoundsForBosses = 24;     // rounds kept back for the bosses
+constexpr float kBossGunDistance = 20;   // metres: a boss this near brings the gun out
+constexpr float kBossPreference = 6;     // metres a gun would rather walk to a boss
 constexpr float kOutOfSightDetour = 40;  // metres a zombie in view is worth over a hidden one
 
 float GroundDistance(Vector3 a, Vector3 b) {
@@ -99,7 +102,9 @@ const Autoplay::Threat* Autoplay::ChooseTarget(const Self& self) {
   // the big ones for last, as they outreach it and take many blows. The current target
   // keeps the bot's attention unless another comes clearly nearer.
   const auto cost = [&self](const Threat& threat) {
-    const float hulk = self.melee && Hulking(*threat.object) ? kHulkingDetour : 0;
+    const float hulk = !Hulking(*threat.object) ? 0
+                       : self.melee             ? kHulkingDetour
+                                                : -kBossPreference;
     return threat.distance + hulk + (threat.visible ? 0 : kOutOfSightDetour);
   };
   const Threat* best = nullptr;
@@ -166,13 +171,24 @@ void Autoplay::KeepWeaponsReady(const Self& self, float nearestThreat) {
     if (id <= 0 || id >= int(shoot.weapons.size())) return nullptr;
     return shoot.weapons[id].get();
   };
+  // Rounds are few and never come back: once they run low the blade does the ordinary
+  // work and the gun is kept for the bosses.
+  int rounds = shoot.totalAmmo;
+  for (int slot : {1, 2}) {
+    const PlayerWeapon* weapon = weaponIn(slot);
+    if (weapon && !weapon->meleeWeapon) rounds += weapon->ammoInMag;
+  }
+  const bool bossAbout = std::any_of(threats_.begin(), threats_.end(), [](const Threat& threat) {
+    return threat.visible && threat.distance < kBossGunDistance && Hulking(*threat.object);
+  });
   int wanted = 3;
   for (int slot : {1, 2}) {
     const PlayerWeapon* weapon = weaponIn(slot);
-    if (weapon && !weapon->meleeWeapon && (weapon->ammoInMag > 0 || shoot.totalAmmo > 0)) {
-      wanted = slot;
-      break;
+    if (!weapon || weapon->meleeWeapon || (weapon->ammoInMag <= 0 && shoot.totalAmmo <= 0)) {
+      continue;
     }
+    if (rounds > kRoundsForBosses || bossAbout) wanted = slot;
+    break;
   }
   // The switch button steps through the slots from the current one; the weapon in hand
   // may differ from that slot's after a second life, which arms the primary.

@@ -25,6 +25,7 @@ constexpr float kLungeDistance = 2.0f;   // metres from which a swing lunges in
 constexpr float kTooClose = 4;           // metres: a gun backs away from nearer zombies
 constexpr float kCircleDistance = 7;     // metres: nearer zombies are circled
 constexpr float kChaseDistance = 16;     // metres: further zombies in view are walked to
+constexpr float kBlowWatchDistance = 6;  // metres: nearer zombies may strike soon
 constexpr int kRetreatBelow = 40;        // health at which the bot runs to recover
 constexpr int kRecoveredAt = 90;         // health at which it turns back to fight
 constexpr float kRetreatReach = 12;      // metres to the spots it runs to
@@ -118,8 +119,16 @@ bool Autoplay::Stuck(Vector3 here) {
 }
 
 bool Autoplay::ShouldRetreat(const Self& self, float nearestThreat) {
+  // Off before the next blow of anything near could be the last.
+  int heaviestBlow = 0;
+  for (const Threat& threat : threats_) {
+    if (threat.distance > kBlowWatchDistance) break;
+    const Zombie* zombie = threat.object ? threat.object->GetComponent<Zombie>() : nullptr;
+    if (zombie) heaviestBlow = std::max(heaviestBlow, zombie->attackDamage);
+  }
   const int health = self.player->health;
-  if (!retreating_ && health < kRetreatBelow && nearestThreat < kChaseDistance) {
+  if (!retreating_ && (health < kRetreatBelow || health <= heaviestBlow) &&
+      nearestThreat < kChaseDistance) {
     retreating_ = true;
     retreatUntil_ = 0;
   }
