@@ -18,15 +18,15 @@ namespace rw {
 
 /// The clock of one scene. Every value is read-only to game code except `timeScale`.
 struct Time {
-  float deltaTime = 0;          ///< seconds of game time in this frame (the fixed step in physics ticks)
-  float unscaledDeltaTime = 0;  ///< real seconds in this frame
-  float timeScale = 1;          ///< multiplies game time; >= 0
-  float fixedDeltaTime = 0.02f;  ///< seconds of game time per physics step
+  float deltaTime = 0;  ///< seconds of game time in this frame (the fixed step in physics ticks)
+  float unscaledDeltaTime = 0;    ///< real seconds in this frame
+  float timeScale = 1;            ///< multiplies game time; >= 0
+  float fixedDeltaTime = 0.02f;   ///< seconds of game time per physics step
   float maximumDeltaTime = 0.1f;  ///< cap on deltaTime, seconds
-  int maximumPhysicsSteps = 5;   ///< physics steps per frame at most
-  double time = 0;           ///< game seconds since the scene started
-  double unscaledTime = 0;   ///< real seconds since the scene started
-  std::int64_t frameCount = 0;  ///< frames begun so far; the first frame is 1
+  int maximumPhysicsSteps = 5;    ///< physics steps per frame at most
+  double time = 0;                ///< game seconds since the scene started
+  double unscaledTime = 0;        ///< real seconds since the scene started
+  std::int64_t frameCount = 0;    ///< frames begun so far; the first frame is 1
 };
 
 class Scheduler;
@@ -58,12 +58,18 @@ class [[nodiscard]] Routine {
     promise_type() = default;
     template <class Self, class... Args>
     explicit promise_type(Self& self, Args&&...) {
-      if constexpr (detail::OwnedByObject<std::remove_cvref_t<Self>>) memberOwner = self.OwnerObjectId();
+      if constexpr (detail::OwnedByObject<std::remove_cvref_t<Self>>)
+        memberOwner = self.OwnerObjectId();
     }
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }
+    // Frames are recycled: a horde starting a short routine at every swing would otherwise
+    // reach for the heap each time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}

@@ -163,6 +163,46 @@ TEST_F(QueryTest, OverlapSphereFindsTheCollidersItTouches) {
   EXPECT_EQ(found[0], &near);
 }
 
+TEST_F(QueryTest, TriggersAreFoundWhetherOrNotAnythingHandlesTheirEvents) {
+  // Nobody handles a zombie hit box's events, while a room volume has a handler; the world
+  // keeps the two kinds apart, so every query must be asked of both.
+  struct Handler : Component {
+    void OnTriggerEnter(Collider&) override {}
+  };
+  auto limb = [&](float x, bool handled) -> BoxCollider& {
+    SceneObject& object = world.Create(handled ? "handled" : "unhandled");
+    object.SetLayer(layers::kZombieHitBox);
+    object.transform.localPosition = {x, 0, 3};
+    object.AddComponent<Rigidbody>().isKinematic = true;
+    BoxCollider& box = object.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    if (handled) object.AddComponent<Handler>();
+    return box;
+  };
+  BoxCollider* boxes[] = {&limb(0, false), &limb(10, true)};
+  StepPhysics();
+  for (BoxCollider* box : boxes) box->transform().localPosition.z = 2;  // found where it went
+  StepPhysics();
+
+  const LayerMask hitBoxes = LayerMask::Of({layers::kZombieHitBox});
+  for (BoxCollider* box : boxes) {
+    SCOPED_TRACE(box->object().name);
+    const Vector3 from{box->transform().localPosition.x, 0, 0};
+    auto ray = physics().Raycast(from, {0, 0, 1}, 10, hitBoxes);
+    ASSERT_TRUE(ray);
+    EXPECT_EQ(ray->collider, box);
+    EXPECT_NEAR(ray->distance, 1.5f, 1e-3f);
+    auto sweep = physics().SphereCast(from, 0.25f, {0, 0, 1}, 10, hitBoxes);
+    ASSERT_TRUE(sweep);
+    EXPECT_EQ(sweep->collider, box);
+    EXPECT_NEAR(sweep->distance, 1.25f, 0.02f);
+    EXPECT_EQ(physics().OverlapSphere(from + Vector3(0, 0, 1.3f), 0.5f, hitBoxes),
+              std::vector<Collider*>{box});
+    EXPECT_TRUE(physics().OverlapSphere(from + Vector3(0, 0, 3.3f), 0.5f, hitBoxes).empty());
+    EXPECT_FALSE(physics().Raycast(from, {0, 0, 1}, 10, hitBoxes, QueryTriggers::Ignore));
+  }
+}
+
 TEST_F(QueryTest, DisabledCollidersAndInactiveObjectsAreNotHit) {
   BoxCollider& wall = StaticBox("wall", {0, 0, 5}, {1, 1, 1});
   wall.enabled = false;

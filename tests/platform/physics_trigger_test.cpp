@@ -147,6 +147,38 @@ TEST_F(TriggerTest, TheRigidBodysObjectHearsAboutItsChildTriggers) {
   EXPECT_EQ(Sorted(log), Sorted(Log{"weapon enter zombie", "player enter zombie"}));
 }
 
+TEST_F(TriggerTest, ABodyHearsAVolumeThatNothingElseListensTo) {
+  volume->object().SetActive(false);
+  StaticBox("quiet", {0, 0, 0}, {2, 2, 2}, layers::kIgnoreRaycast).isTrigger = true;
+  MoveTo(0);
+  EXPECT_EQ(log, (Log{"player enter quiet"}));
+  log.clear();
+  MoveTo(0.1f);
+  MoveTo(5);
+  EXPECT_EQ(log, (Log{"player exit quiet"}));
+}
+
+TEST_F(TriggerTest, AHandlerAddedLaterHearsOfOverlapsAlreadyUnderWay) {
+  // A hit box riding a limb sits in a volume that nobody listened to yet.
+  volume->object().SetActive(false);
+  MoveTo(-5);
+  StaticBox("quiet", {-5, 0, 3}, {2, 2, 2}, layers::kIgnoreRaycast).isTrigger = true;
+  SceneObject& limb = world.Create("limb");
+  limb.SetLayer(layers::kZombieHitBox);
+  limb.transform.localPosition = {-5, 0, 3};
+  limb.AddComponent<Rigidbody>().isKinematic = true;
+  limb.AddComponent<BoxCollider>().isTrigger = true;
+  StepPhysics(2);
+  EXPECT_TRUE(log.empty());
+  limb.AddComponent<TriggerLog>(shared);
+  StepPhysics();
+  EXPECT_EQ(log, (Log{"limb enter quiet"}));
+  log.clear();
+  limb.transform.localPosition.x = 5;
+  StepPhysics();
+  EXPECT_EQ(log, (Log{"limb exit quiet"}));
+}
+
 TEST_F(TriggerTest, LayersThatDoNotOverlapGiveNoEvents) {
   body->object().SetLayer(layers::kShootDetector);
   MoveTo(0);

@@ -4,9 +4,12 @@
 #include "menus/game_manager.h"
 #include "platform/content.h"
 #include "platform/ui.h"
-#include "support/zombie_arena.h"
+#include "platform/animation.h"
+#include "platform/navigation.h"
+#include "support/world.h"
 #include "waves/adaptive_zombie_spawner_manager.h"
 #include "waves/zombie_spawner_manager.h"
+#include "zombies/zombie.h"
 
 namespace rw {
 namespace {
@@ -22,12 +25,12 @@ class ArenaSceneTest : public ::testing::Test {
     RegisterGameComponents(registry);
     Scene& scene = world.scene();
     scene.AddSystem<Animation>();
-    scene.AddSystem<Navigation>(scene);
     auto error = content.LoadScene(scene, "ZombieArena");
     if (error) throw std::runtime_error(error->message);
-    const std::string built =
-        scene.FindSystem<Navigation>()->BuildNavMesh(testing::StaticBoxGeometry(scene), {});
-    if (!built.empty()) throw std::runtime_error(built);
+    world.Step();  // the scene builds its navigation mesh on its first frame
+    if (!scene.FindSystem<Navigation>()->SamplePosition({0, 0, 0}, 1).hit) {
+      throw std::runtime_error("the arena has no navigation mesh");
+    }
     player = scene.FindWithTag("Player");
     manager = scene.FindWithTag("AdaptiveZombieSpawnerManager")
                   ->GetComponent<AdaptiveZombieSpawnerManager>();

@@ -162,10 +162,20 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
     Bind(state);
     return;
   }
-  if (!state.isStandalone() || pose == state.syncedPose) return;
+  if (!state.isStandalone()) return;
+  if (state.key.trigger && (state.quietLeaf != nullptr) != IsQuiet(state)) {
+    // Someone started (or stopped) handling its events: it moves to where it is looked for.
+    RemoveStandalone(state);
+    AddStandalone(state);
+  }
+  if (pose == state.syncedPose) return;
   state.syncedPose = pose;
   state.standalone->setWorldTransform(pose.frame() * state.centerOffset);
-  world.updateSingleAabb(state.standalone.get());
+  if (state.quietLeaf) {
+    PlaceQuiet(state);
+  } else {
+    world.updateSingleAabb(state.standalone.get());
+  }
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyState& body) {
@@ -180,7 +190,7 @@ void PhysicsWorld::Impl::SyncBody(BodyState& body) {
     // A dynamic body moved by hand jumps there; a kinematic one gets the velocity of the move.
     if (!body.kinematic) rb.setInterpolationWorldTransform(frame);
     rb.activate(true);
-    world.updateSingleAabb(&rb);
+    if (!physics_detail::IsShapeless(rb)) world.updateSingleAabb(&rb);
   }
   // Colliders on child objects may move against the body (an animated limb).
   if (!body.compound) return;

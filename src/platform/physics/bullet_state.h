@@ -3,6 +3,7 @@
 // What the world keeps in Bullet for each collider, body and joint. Internal to the
 // physics module.
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -81,6 +82,10 @@ struct ColliderState {
   ObjectInfo info;
   Pose syncedPose;  // of the collider's object, when the shape was last placed
   std::size_t pairCount = 0;
+  // A trigger nobody hears of sits in the world's quiet tree instead of the broadphase,
+  // under a proxy of its own so that queries treat it like any other.
+  btDbvtNode* quietLeaf = nullptr;
+  btBroadphaseProxy quietProxy;
 
   bool isStandalone() const { return standalone != nullptr; }
   /// The shape's frame as the simulation has it.
@@ -156,6 +161,32 @@ class Dispatcher final : public btCollisionDispatcher {
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 };
 
+/// Calls `visit` with the proxy of each quiet trigger whose bounds meet `volume`.
+template <class Visit>
+void ForEachQuietProxy(const btDbvt& tree, const btDbvtVolume& volume, Visit&& visit) {
+  struct Policy final : btDbvt::ICollide {
+    explicit Policy(Visit& visit) : visit(visit) {}
+    void Process(const btDbvtNode* leaf) override {
+      visit(*static_cast<btBroadphaseProxy*>(leaf->data));
+    }
+    Visit& visit;
+  } policy(visit);
+  tree.collideTV(tree.m_root, volume, policy);
+}
+
+/// A body without solid colliders has nothing to meet or be hit by, so its bounds are never
+/// moved in the broadphase: a horde's kinematic limbs would otherwise be re-sorted each step.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
+/// Shapeless, as a body without solid colliders is.
+inline bool IsShapeless(const btCollisionObject& object) {
+  return object.getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE;
+}
+
 }  // namespace rw::physics_detail
 
 namespace rw {
@@ -166,8 +197,12 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration;
   physics_detail::Dispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
+  /// Triggers on whose objects no component handles trigger events, nor on their bodies'
+  /// objects: a zombie's hit boxes and shot detector. They never pair among themselves or
+  /// with what nobody hears either; the colliders that are heard look them up each step.
+  btDbvt quietTriggers;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   physics_detail::PairFilter filter;
   std::array<std::uint32_t, 32> matrix{};
   Vector3 gravity{0, -9.81f, 0};
@@ -217,6 +252,14 @@ struct PhysicsWorld::Impl {
   void SyncJoints();
 
   // Triggers (triggers.cpp).
+  /// Whether a trigger event about this collider would reach any component.
+  static bool Heard(const physics_detail::ColliderState& state);
+  bool IsQuiet(const physics_detail::ColliderState& state) const {
+    return state.key.trigger && !Heard(state);
+  }
+  void PlaceQuiet(physics_detail::ColliderState& state);
+  /// Adds the overlaps of heard colliders with quiet triggers to `found`.
+  void FindQuietOverlaps(std::vector<Overlap>& found);
   void UpdateTriggers();
   void DropPairsOf(physics_detail::ColliderState& state);
   /// Erases `pair`, adding the objects that must hear its exit to `exits`; the next pair.

@@ -116,6 +116,15 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
   return trigger && (bodyA || bodyB);
 }
 
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if ((m_forceUpdateAllAabbs || object->isActive()) && !IsShapeless(*object)) {
+      updateSingleAabb(object);
+    }
+  }
+}
+
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   if (btCollisionDispatcher::needsCollision(a, b)) return true;
   auto riding = [](const btCollisionObject* object) {

@@ -188,7 +188,7 @@ class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
 // Bullet's own rayTest visits every box along the whole ray, hit or not. Walking the
 // broadphase trees nearer child first and skipping what lies beyond the closest hit so
 // far makes a shot that strikes something near cost only the near part.
-void WalkRay(btDbvtBroadphase& broadphase, const Ray& ray, RayCollector& collector) {
+void WalkRay(const PhysicsWorld::Impl& impl, const Ray& ray, RayCollector& collector) {
   const btVector3 delta = ray.to - ray.from;
   btVector3 inverse;
   unsigned signs[3];
@@ -223,10 +223,12 @@ void WalkRay(btDbvtBroadphase& broadphase, const Ray& ray, RayCollector& collect
     spill.pop_back();
     return last;
   };
-  for (const btDbvt& tree : broadphase.m_sets) {
+  const btDbvt* trees[] = {&impl.broadphase.m_sets[0], &impl.broadphase.m_sets[1],
+                           &impl.quietTriggers};
+  for (const btDbvt* tree : trees) {
     btScalar t;
-    if (!tree.m_root || !entry(tree.m_root, t)) continue;
-    push(tree.m_root, t);
+    if (!tree->m_root || !entry(tree->m_root, t)) continue;
+    push(tree->m_root, t);
     while (size > 0) {
       auto [node, enter] = pop();
       if (enter >= collector.m_closestHitFraction) continue;
@@ -263,7 +265,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
   if (!ray) return std::nullopt;
   impl_->SyncFresh();
   RayCollector collector(impl_->world, *ray, {mask, triggers}, false);
-  WalkRay(impl_->broadphase, *ray, collector);
+  WalkRay(*impl_, *ray, collector);
   if (collector.hits.empty()) return std::nullopt;
   return collector.hits.front();
 }
@@ -275,7 +277,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
   if (!ray) return {};
   impl_->SyncFresh();
   RayCollector collector(impl_->world, *ray, {mask, triggers}, true);
-  WalkRay(impl_->broadphase, *ray, collector);
+  WalkRay(*impl_, *ray, collector);
   std::stable_sort(
       collector.hits.begin(), collector.hits.end(),
       [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -290,8 +292,20 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius,
   btSphereShape sphere(radius);
   impl_->SyncFresh();
   SweepCollector collector(impl_->world, *ray, radius, {mask, triggers});
-  impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ray->from),
-                               btTransform(btQuaternion::getIdentity(), ray->to), collector);
+  const btTransform from(btQuaternion::getIdentity(), ray->from);
+  const btTransform to(btQuaternion::getIdentity(), ray->to);
+  impl_->world.convexSweepTest(&sphere, from, to, collector);
+  const btVector3 reach(radius, radius, radius);
+  btVector3 low = ray->from, high = ray->from;
+  low.setMin(ray->to);
+  high.setMax(ray->to);
+  const btDbvtVolume swept = btDbvtVolume::FromMM(low - reach, high + reach);
+  physics_detail::ForEachQuietProxy(impl_->quietTriggers, swept, [&](btBroadphaseProxy& proxy) {
+    if (!collector.needsCollision(&proxy)) return;
+    auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+    btCollisionWorld::objectQuerySingle(&sphere, from, to, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), collector, 0);
+  });
   return collector.hit;
 }
 
@@ -305,6 +319,13 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
   impl_->SyncFresh();
   OverlapCollector collector({mask, triggers});
   impl_->world.contactTest(&probe, collector);
+  const btVector3 reach(radius, radius, radius);
+  const btDbvtVolume around = btDbvtVolume::FromMM(ToBt(center) - reach, ToBt(center) + reach);
+  physics_detail::ForEachQuietProxy(impl_->quietTriggers, around, [&](btBroadphaseProxy& proxy) {
+    if (!collector.needsCollision(&proxy)) return;
+    impl_->world.contactPairTest(&probe, static_cast<btCollisionObject*>(proxy.m_clientObject),
+                                 collector);
+  });
   return std::move(collector.found);
 }
 

@@ -55,7 +55,64 @@ void SendExit(const Targets& targets) {
   }
 }
 
+// Whether the shapes of a heard collider and a quiet trigger overlap; the heard side may
+// be one solid in a body's compound, so only its own contacts count.
+class OverlapTest final : public btCollisionWorld::ContactResultCallback {
+ public:
+  explicit OverlapTest(const ColliderState& heard) : heard_(heard) {}
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int,
+                           int indexA, const btCollisionObjectWrapper* b, int,
+                           int indexB) override {
+    if (point.getDistance() >= 0) return 0;
+    if (ColliderAt(a->getCollisionObject(), indexA) == &heard_ ||
+        ColliderAt(b->getCollisionObject(), indexB) == &heard_) {
+      overlapping = true;
+    }
+    return 0;
+  }
+
+  bool overlapping = false;
+
+ private:
+  const ColliderState& heard_;
+};
+
 }  // namespace
+
+bool PhysicsWorld::Impl::Heard(const ColliderState& state) {
+  if (state.collider->object().handlesTriggers()) return true;
+  return state.body && state.body->rigidbody->object().handlesTriggers();
+}
+
+void PhysicsWorld::Impl::FindQuietOverlaps(std::vector<Overlap>& found) {
+  if (!quietTriggers.m_root) return;
+  for (const auto& owned : colliders) {
+    ColliderState& heard = *owned;
+    if (heard.quietLeaf || !Heard(heard)) continue;
+    const btCollisionObject* object = heard.isStandalone() ? heard.standalone.get()
+                                      : heard.body         ? heard.body->body.get()
+                                                           : nullptr;
+    if (!object || !object->getBroadphaseHandle()) continue;
+    btVector3 min, max;
+    const btTransform frame = heard.shapeWorld();
+    heard.shape->getAabb(frame, min, max);
+    auto meet = [&](btBroadphaseProxy& proxy) {
+      ColliderState& quiet = *ColliderAt(static_cast<btCollisionObject*>(proxy.m_clientObject), -1);
+      ColliderState* a = &heard;
+      ColliderState* b = &quiet;
+      if (!a->body && !b->body) return;  // static triggers in static geometry stay silent
+      if (a->body && a->body == b->body) return;
+      if (!(matrix[a->key.layer] >> b->key.layer & 1u)) return;
+      OverlapTest test(heard);
+      world.contactPairTest(const_cast<btCollisionObject*>(object), quiet.standalone.get(), test);
+      if (!test.overlapping) return;
+      if (a->serial > b->serial) std::swap(a, b);
+      found.push_back({PairKey{a->serial, b->serial}, a->collider, b->collider});
+    };
+    physics_detail::ForEachQuietProxy(quietTriggers, btDbvtVolume::FromMM(min, max), meet);
+  }
+}
 
 void PhysicsWorld::Impl::UpdateTriggers() {
   // Kept across steps so that a settled set of overlaps costs no allocation.
@@ -80,6 +137,7 @@ void PhysicsWorld::Impl::UpdateTriggers() {
       current.push_back({PairKey{a->serial, b->serial}, a->collider, b->collider});
     }
   }
+  FindQuietOverlaps(current);
   std::sort(current.begin(), current.end(),
             [](const Overlap& x, const Overlap& y) { return x.key < y.key; });
   current.erase(std::unique(current.begin(), current.end(),

@@ -148,6 +148,12 @@ void PhysicsWorld::Impl::Unbind(ColliderState& state) {
 
 void PhysicsWorld::Impl::AddStandalone(ColliderState& state) {
   std::uint32_t group = 1u << state.key.layer;
+  if (IsQuiet(state)) {
+    state.quietProxy = btBroadphaseProxy(btVector3(0, 0, 0), btVector3(0, 0, 0),
+                                         state.standalone.get(), int(group), int(MaskOf(group)));
+    PlaceQuiet(state);
+    return;
+  }
   world.addCollisionObject(state.standalone.get(), int(group), int(MaskOf(group)));
   // Standalone shapes sleep as far as Bullet knows: the world places them itself when
   // their transforms move, and the dispatcher still pairs triggers that ride on bodies.
@@ -155,7 +161,26 @@ void PhysicsWorld::Impl::AddStandalone(ColliderState& state) {
 }
 
 void PhysicsWorld::Impl::RemoveStandalone(ColliderState& state) {
+  if (state.quietLeaf) {
+    quietTriggers.remove(state.quietLeaf);
+    state.quietLeaf = nullptr;
+    return;
+  }
   world.removeCollisionObject(state.standalone.get());
+}
+
+void PhysicsWorld::Impl::PlaceQuiet(ColliderState& state) {
+  btVector3 min, max;
+  const btCollisionObject& object = *state.standalone;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+  btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
+  if (!state.quietLeaf) {
+    state.quietLeaf = quietTriggers.insert(volume, &state.quietProxy);
+    return;
+  }
+  // A little slack spares re-sorting the tree for every small sway of an animated limb.
+  constexpr btScalar kSlack = 0.05f;
+  quietTriggers.update(state.quietLeaf, volume, kSlack);
 }
 
 btTransform ColliderState::shapeWorld() const {

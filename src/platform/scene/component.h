@@ -25,6 +25,7 @@ enum TickFlags : std::uint8_t {
   kTicksFrame = 1 << 0,
   kTicksPhysics = 1 << 1,
   kTicksLate = 1 << 2,
+  kHandlesTriggers = 1 << 3,  ///< OnTriggerEnter or OnTriggerExit
 };
 
 class Component;
@@ -111,9 +112,9 @@ class Component {
 
   SceneObject* object_ = nullptr;
   std::uint8_t ticks_ = kTicksNone;
-  bool created_ = false;   // OnCreate has run
-  bool live_ = false;      // OnEnable has run without a matching OnDisable
-  bool started_ = false;   // OnFirstFrame has run
+  bool created_ = false;  // OnCreate has run
+  bool live_ = false;     // OnEnable has run without a matching OnDisable
+  bool started_ = false;  // OnFirstFrame has run
   bool awaitingFirstFrame_ = false;
 };
 
@@ -122,10 +123,16 @@ template <class T>
 constexpr std::uint8_t TicksOf() {
   std::uint8_t ticks = kTicksNone;
   // A type that declares a callback makes `&T::F` a pointer to its own member.
-  if constexpr (!std::is_same_v<decltype(&T::FrameTick), void (Component::*)()>) ticks |= kTicksFrame;
+  if constexpr (!std::is_same_v<decltype(&T::FrameTick), void (Component::*)()>)
+    ticks |= kTicksFrame;
   if constexpr (!std::is_same_v<decltype(&T::PhysicsTick), void (Component::*)()>)
     ticks |= kTicksPhysics;
   if constexpr (!std::is_same_v<decltype(&T::LateTick), void (Component::*)()>) ticks |= kTicksLate;
+  using TriggerCallback = void (Component::*)(Collider&);
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCallback> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), TriggerCallback>) {
+    ticks |= kHandlesTriggers;
+  }
   return ticks;
 }
 }  // namespace detail

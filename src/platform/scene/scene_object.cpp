@@ -5,7 +5,11 @@
 namespace rw {
 
 SceneObject::SceneObject(Scene& scene, ObjectId id, std::uint64_t creationOrder, std::string name)
-    : name(std::move(name)), transform(*this), scene_(&scene), id_(id), creationOrder_(creationOrder) {}
+    : name(std::move(name)),
+      transform(*this),
+      scene_(&scene),
+      id_(id),
+      creationOrder_(creationOrder) {}
 
 void SceneObject::SetTag(std::string_view tag) {
   if (tag_ == tag) return;
@@ -14,7 +18,9 @@ void SceneObject::SetTag(std::string_view tag) {
   scene_->IndexTag(*this);
 }
 
-void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, kLayerCount - 1); }
+void SceneObject::SetLayer(int layer) {
+  layer_ = std::clamp(layer, 0, kLayerCount - 1);
+}
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active || removed_) return;
@@ -26,6 +32,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_
   Component& added = *component;
   added.object_ = this;
   added.ticks_ = ticks;
+  if (ticks & kHandlesTriggers) handlesTriggers_ = true;
   components_.push_back(std::move(component));
   scene_->Register(added);
   scene_->Refresh(added);

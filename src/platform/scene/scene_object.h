@@ -65,6 +65,9 @@ class SceneObject {
   std::uint64_t creationOrder() const { return creationOrder_; }
   bool keptAcrossScenes() const { return kept_; }
   bool removalPending() const { return removing_; }
+  /// Some component here reacts to trigger enter or exit, enabled or not. The physics
+  /// world tracks only the overlaps that someone can hear of.
+  bool handlesTriggers() const { return handlesTriggers_; }
 
  private:
   friend class Scene;
@@ -80,10 +83,11 @@ class SceneObject {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
-  bool awake_ = true;     // false while a loader is still filling in fields
+  bool awake_ = true;      // false while a loader is still filling in fields
   bool removing_ = false;  // removal requested; it happens at the end of the frame
   bool removed_ = false;   // taken down; callbacks no longer run
   bool kept_ = false;
+  bool handlesTriggers_ = false;
   std::uint32_t activationEpoch_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
