@@ -12,6 +12,7 @@
 #include "platform/input/scripted_input.h"
 #include "platform/navigation.h"
 #include "platform/preferences.h"
+#include "platform/rendering.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 #include "platform/ui/event_system.h"
@@ -47,6 +48,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   RegisterGameComponents(components);
   ContentLibrary content(components, options.contentDirectory);
   Scene scene(options.seed);
+  // Nothing reads what a headless frame would draw; the UI and the game run all the same.
+  scene.AddSystem<Renderer>(scene, std::make_unique<NullBackend>(FrameDetail::kNone));
   scene.AddSystem<ScenePreferences>(preferences);
   scene.AddSystem<VideoAds>(scene.time());
   scene.AddSystem<Audio>(AudioOutput::kNone);

@@ -144,6 +144,24 @@ TEST(MeshRenderers, PartsOfAModelDrawWithTheModelsSlot) {
   EXPECT_EQ(nullBackend.stats().meshInstances, 1);
 }
 
+TEST(MeshRenderers, AnObjectStillBeingBuiltIsNotDrawnUntilItWakes) {
+  World world;
+  NullBackend& nullBackend = AddNullRenderer(world);
+  world.CreateWith<Camera>("Camera");
+  // What a loader spreading a scene over several frames leaves between them.
+  SceneObject& box = world.scene().CreateDormantObject("Box");
+  box.AddComponent<MeshFilter>().mesh = BoxMesh();
+  box.AddComponent<MeshRenderer>().materials = {MakeMaterial("Grey", {0.5f, 0.5f, 0.5f, 1})};
+  world.scene().CreateDormantObject("Camera", &box.transform).AddComponent<Camera>();
+  world.Step();
+  EXPECT_EQ(nullBackend.stats().meshInstances, 0);
+  EXPECT_EQ(RendererOf(world.scene()).cameras().size(), 1u);
+  world.scene().Awaken(box);
+  world.Step();
+  EXPECT_EQ(nullBackend.stats().meshInstances, 1);
+  EXPECT_EQ(RendererOf(world.scene()).cameras().size(), 2u);
+}
+
 TEST(Particles, BurstLivesItsLifetimeThenStopsPlaying) {
   World world(0.1f);
   auto& system = world.CreateWith<ParticleSystem>("Flash");
@@ -235,6 +253,52 @@ TEST(Trails, LayPointsAsTheObjectMovesAndForgetOldOnes) {
   EXPECT_NEAR(trail.points().front().position.z, 2, 1e-5);
   world.Step(4);  // standing still: nothing new, and the old points expire
   EXPECT_LE(trail.points().size(), 1u);
+}
+
+TEST(Renderer, DrawsCamerasByDepthThenInHierarchyOrderWheneverTheyWereEnabled) {
+  World world;
+  auto& early = world.CreateWith<Camera>("Early");  // before there is a renderer to tell
+  AddNullRenderer(world);
+  auto& later = world.CreateWith<Camera>("Later");
+  auto& weapon = world.CreateWith<Camera>("Weapon", &early.object());
+  auto& backdrop = world.CreateWith<Camera>("Backdrop");
+  backdrop.depth = -1;
+  auto& off = world.CreateWith<Camera>("Off");
+  off.enabled = false;
+  early.object().SetActive(false);
+  early.object().SetActive(true);  // enabled again, after the others
+  world.Step();
+  Renderer& renderer = RendererOf(world.scene());
+  EXPECT_EQ(renderer.cameras(), (std::vector<Camera*>{&backdrop, &early, &weapon, &later}));
+  EXPECT_EQ(Camera::main(world.scene()), &backdrop);
+
+  world.scene().Remove(early.object());
+  world.Step();
+  EXPECT_EQ(renderer.cameras(), (std::vector<Camera*>{&backdrop, &later}));
+}
+
+TEST(NullRenderer, CountingNothingStillKnowsTheCamerasAndPaintsTheUi) {
+  struct OneQuad : ScreenOverlay {
+    void Paint(UiPainter& painter, int width, int height) override {
+      Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
+      painter.Quad({0, 0}, {10, 10}, {1, 0, 0, 1}, 0, {0, 0}, {1, 1}, {0, 0}, screen);
+    }
+  } overlay;
+  World world;
+  auto backend = std::make_unique<NullBackend>(FrameDetail::kNone);
+  NullBackend& counts = *backend;
+  Renderer& renderer = world.scene().AddSystem<Renderer>(world.scene(), std::move(backend));
+  renderer.AddOverlay(overlay);
+  auto& camera = world.CreateWith<Camera>("Camera");
+  auto& box = world.Create("Box");
+  box.AddComponent<MeshFilter>().mesh = BoxMesh();
+  box.AddComponent<MeshRenderer>().materials = {MakeMaterial("Grey", {0.5f, 0.5f, 0.5f, 1})};
+  world.Step();
+  EXPECT_EQ(renderer.cameras(), std::vector<Camera*>{&camera});
+  EXPECT_EQ(Camera::main(world.scene()), &camera);
+  EXPECT_EQ(counts.stats().meshInstances, 0);
+  EXPECT_EQ(counts.stats().uiQuads, 1);
+  EXPECT_EQ(counts.uiQuads().size(), 1u);
 }
 
 TEST(NullRenderer, RemembersTheUiQuadsOfTheLastFrame) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/hierarchy_order.h"
 #include "support/world.h"
 
 namespace rw {
@@ -193,6 +194,39 @@ TEST_F(SceneTest, KeptObjectsSurviveRemoveAllNotKept) {
   EXPECT_TRUE(loaderRef);
   EXPECT_FALSE(levelRef);
   EXPECT_EQ(world.scene().objectCount(), 1u);
+}
+
+TEST(HierarchyOrder, FollowsADepthFirstWalkFromTheTopLevelObjects) {
+  World world;
+  SceneObject& first = world.Create("First");
+  SceneObject& second = world.Create("Second");
+  SceneObject& a = world.Create("A", &first);
+  SceneObject& b = world.Create("B", &first);
+  SceneObject& deep = world.Create("Deep", &a);
+  struct Case {
+    const SceneObject* before;
+    const SceneObject* after;
+  };
+  for (const Case& c : {Case{&first, &second}, Case{&first, &a}, Case{&a, &deep}, Case{&deep, &b},
+                        Case{&b, &second}, Case{&deep, &second}}) {
+    SCOPED_TRACE(c.before->name + " before " + c.after->name);
+    EXPECT_TRUE(PrecedesInHierarchy(*c.before, *c.after));
+    EXPECT_FALSE(PrecedesInHierarchy(*c.after, *c.before));
+  }
+  EXPECT_FALSE(PrecedesInHierarchy(a, a));
+
+  // Moving A to the end of its parent's children moves its whole branch after B.
+  a.transform.SetParent(nullptr);
+  a.transform.SetParent(&first.transform);
+  EXPECT_TRUE(PrecedesInHierarchy(b, deep));
+  // A top-level object keeps its place by creation, not by when it became one.
+  b.transform.SetParent(nullptr);
+  EXPECT_TRUE(PrecedesInHierarchy(second, b));
+
+  Component& older = first.AddComponent<Component>();
+  Component& newer = first.AddComponent<Component>();
+  EXPECT_TRUE(PrecedesInHierarchy(older, newer));
+  EXPECT_FALSE(PrecedesInHierarchy(newer, older));
 }
 
 TEST(Transform, WorldValuesFollowTheParentChain) {

@@ -137,6 +137,32 @@ TEST(UiRaycast, HigherSortingCanvasIsInFrontWhateverTheCreationOrder) {
   EXPECT_EQ(Names(RaycastAll(ui.scene(), {50, 50})), (Lines{"Hud", "Backdrop"}));
 }
 
+TEST(UiRaycast, CanvasesOfEqualSortingStayInHierarchyOrderAsTheyAreSwitchedOnAndOff) {
+  UiWorld ui;
+  ui.Element("First", {0, 0}, {100, 100});
+  Canvas& second = CreateCanvas(ui.scene(), "Second");
+  RectTransform* secondRect = second.GetComponent<RectTransform>();
+  // A canvas inside another is part of it: its own sorting order plays no part.
+  ui.Element("Inner", {0, 0}, {100, 100}, secondRect).object().AddComponent<Canvas>().sortingOrder =
+      5;
+  ui.Element("Late", {0, 0}, {100, 100}, secondRect);
+  const Lines all{"Late", "Inner", "First"};
+  EXPECT_EQ(Names(RaycastAll(ui.scene(), {50, 50})), all);
+
+  ui.canvas.object().SetActive(false);
+  EXPECT_EQ(Names(RaycastAll(ui.scene(), {50, 50})), (Lines{"Late", "Inner"}));
+  ui.canvas.object().SetActive(true);  // enabled last, still first in the hierarchy
+  EXPECT_EQ(Names(RaycastAll(ui.scene(), {50, 50})), all);
+
+  second.enabled = false;  // the inner canvas now stands on its own
+  EXPECT_EQ(Names(RaycastAll(ui.scene(), {50, 50})), (Lines{"Inner", "First"}));
+  second.enabled = true;
+  EXPECT_EQ(Names(RaycastAll(ui.scene(), {50, 50})), all);
+  ui.scene().Remove(second.object());
+  ui.world.Step();
+  EXPECT_EQ(Names(RaycastAll(ui.scene(), {50, 50})), (Lines{"First"}));
+}
+
 TEST(UiRaycast, ElementsOutsideACanvasAreNeverHit) {
   UiWorld ui;
   RectTransform& loose = CreateUiObject(ui.scene(), "Loose");

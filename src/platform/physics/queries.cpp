@@ -137,7 +137,9 @@ class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
   SweepCollector(btCollisionWorld& world, const Ray& ray, btScalar radius, QueryFilter filter)
       : world_(world), ray_(ray), radius_(radius), filter_(filter) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.MayPass(proxy); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter_.MayPass(proxy) && !StartsInside(*proxy);
+  }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                            bool normalInWorldSpace) override {
@@ -160,6 +162,21 @@ class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
   std::optional<RaycastHit> hit;
 
  private:
+  // Whether every shape of the proxy's object overlaps the sphere where it starts: a hit
+  // on it would only be dropped, after Bullet has worked out the overlap at length (the
+  // player's ground probe begins inside its own capsule every step).
+  bool StartsInside(const btBroadphaseProxy& proxy) const {
+    const ObjectInfo& info = *InfoOf(static_cast<const btCollisionObject*>(proxy.m_clientObject));
+    auto inside = [&](const ColliderState& state) {
+      return state.key.kind != ColliderShape::Mesh &&
+             physics_detail::SphereTouches(state, state.shapeWorld(), ray_.from, radius_, world_);
+    };
+    if (info.collider) return inside(*info.collider);
+    const auto& solids = info.body->solids;
+    return !solids.empty() && std::all_of(solids.begin(), solids.end(),
+                                          [&](const ColliderState* s) { return inside(*s); });
+  }
+
   btCollisionWorld& world_;
   Ray ray_;
   btScalar radius_;

@@ -90,9 +90,9 @@ void PhysicsWorld::Impl::FindQuietOverlaps(std::vector<Overlap>& found) {
   for (const auto& owned : colliders) {
     ColliderState& heard = *owned;
     if (heard.quietLeaf || !Heard(heard)) continue;
-    const btCollisionObject* object = heard.isStandalone() ? heard.standalone.get()
-                                      : heard.body         ? heard.body->body.get()
-                                                           : nullptr;
+    btCollisionObject* object = heard.isStandalone() ? heard.standalone.get()
+                                : heard.body         ? heard.body->body.get()
+                                                     : nullptr;
     if (!object || !object->getBroadphaseHandle()) continue;
     btVector3 min, max;
     const btTransform frame = heard.shapeWorld();
@@ -105,7 +105,7 @@ void PhysicsWorld::Impl::FindQuietOverlaps(std::vector<Overlap>& found) {
       if (a->body && a->body == b->body) return;
       if (!(matrix[a->key.layer] >> b->key.layer & 1u)) return;
       OverlapTest test(heard);
-      world.contactPairTest(const_cast<btCollisionObject*>(object), quiet.standalone.get(), test);
+      world.contactPairTest(object, quiet.standalone.get(), test);
       if (!test.overlapping) return;
       if (a->serial > b->serial) std::swap(a, b);
       found.push_back({PairKey{a->serial, b->serial}, a->collider, b->collider});

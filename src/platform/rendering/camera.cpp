@@ -34,6 +34,15 @@ Camera* Camera::main(Scene& scene) {
   return nullptr;
 }
 
+void Camera::OnEnable() {
+  // The renderer keeps the live cameras so that it need not walk the scene for them.
+  if (auto* renderer = scene().FindSystem<Renderer>()) renderer->AddLiveCamera(*this);
+}
+
+void Camera::OnDisable() {
+  if (auto* renderer = scene().FindSystem<Renderer>()) renderer->RemoveLiveCamera(*this);
+}
+
 int Camera::pixelWidth() const {
   auto* renderer = scene().FindSystem<Renderer>();
   return renderer ? renderer->screenWidth() : kDefaultScreenWidth;

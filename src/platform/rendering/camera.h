@@ -56,6 +56,9 @@ class Camera : public Component {
   /// World to view space in GL convention (camera looking down -z).
   Matrix4 viewMatrix() const;
   Matrix4 projectionMatrix() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace rw

@@ -9,6 +9,7 @@
 #include "platform/rendering/mesh_renderer.h"
 #include "platform/rendering/particle_system.h"
 #include "platform/scene.h"
+#include "platform/scene/hierarchy_order.h"
 
 namespace rw {
 namespace {
@@ -19,10 +20,11 @@ Color Mix(Color a, Color b, float t) {
 
 struct GatherContext {
   Frame& frame;
-  std::vector<Camera*>& cameras;
+  RenderRoles& roles;
   const QualityLevel& quality;
   double now;
   int spriteBudget;
+  bool placeMeshes;  // false: the backend only counts the mesh draws
 };
 
 void AddMesh(GatherContext& context, const SceneObject& object, const MeshRenderer& renderer,
@@ -37,7 +39,7 @@ void AddMesh(GatherContext& context, const SceneObject& object, const MeshRender
   }
   if (materials->empty()) return;
   const MeshRef& mesh = filter->mesh;
-  Matrix4 model4 = object.transform.localToWorld();
+  const Matrix4 model4 = context.placeMeshes ? object.transform.localToWorld() : Matrix4(1);
   for (std::size_t i = 0; i < mesh->submeshCount(); ++i) {
     std::size_t slot = std::min(slotOffset + i, materials->size() - 1);
     const Material* material = (*materials)[slot].get();
@@ -107,21 +109,31 @@ void GatherObject(GatherContext& context, const SceneObject& object,
                   const SkinnedMeshRenderer* model) {
   if (!object.activeInHierarchy()) return;
   for (const auto& component : object.components()) {
-    if (!component->enabled) continue;
+    // Not `enabled` alone: a scene still being built stays unseen until it wakes.
+    if (!component->isActiveAndEnabled()) continue;
     Component* c = component.get();
-    if (auto* renderer = dynamic_cast<MeshRenderer*>(c)) {
-      if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) model = skinned;
-      AddMesh(context, object, *renderer, model);
-    } else if (auto* system = dynamic_cast<ParticleSystem*>(c)) {
-      AddParticles(context, object, *system);
-    } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
-      AddTrail(context, object, *trail);
-    } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
-      AddLine(context, object, *line);
-    } else if (auto* light = dynamic_cast<Light*>(c)) {
-      AddLight(context, object, *light);
-    } else if (auto* camera = dynamic_cast<Camera*>(c)) {
-      context.cameras.push_back(camera);
+    switch (context.roles.Of(*c)) {
+      case RenderRole::kNone:
+        break;
+      case RenderRole::kModel:
+        model = static_cast<SkinnedMeshRenderer*>(c);
+        AddMesh(context, object, *model, model);
+        break;
+      case RenderRole::kMesh:
+        AddMesh(context, object, *static_cast<MeshRenderer*>(c), model);
+        break;
+      case RenderRole::kParticles:
+        AddParticles(context, object, *static_cast<ParticleSystem*>(c));
+        break;
+      case RenderRole::kTrail:
+        AddTrail(context, object, *static_cast<TrailRenderer*>(c));
+        break;
+      case RenderRole::kLine:
+        AddLine(context, object, *static_cast<LineRenderer*>(c));
+        break;
+      case RenderRole::kLight:
+        AddLight(context, object, *static_cast<Light*>(c));
+        break;
     }
   }
   for (const SceneObject* child : object.transform.children()) GatherObject(context, *child, model);
@@ -130,7 +142,14 @@ void GatherObject(GatherContext& context, const SceneObject& object,
 }  // namespace
 
 Renderer::Renderer(Scene& scene, std::unique_ptr<RenderBackend> backend)
-    : scene_(scene), backend_(std::move(backend)) {}
+    : scene_(scene), backend_(std::move(backend)) {
+  // Cameras enabled before the renderer existed had no one to tell.
+  for (SceneObject* root : scene_.RootObjects()) {
+    for (Camera* camera : root->GetComponentsInChildren<Camera>()) {
+      if (camera->isActiveAndEnabled()) AddLiveCamera(*camera);
+    }
+  }
+}
 
 void Renderer::SetScreenSize(int width, int height) {
   screenWidth_ = std::max(1, width);
@@ -150,16 +169,34 @@ void Renderer::OnObjectRemoved(SceneObject& object) {
   std::erase_if(cameras_, [&](Camera* camera) { return &camera->object() == &object; });
 }
 
-void Renderer::Gather() {
-  frame_.Clear();
-  cameras_.clear();
-  frame_.ambient = Vector3(ambientColor);
-  GatherContext context{frame_, cameras_, quality.current(), scene_.time().time,
-                        quality.current().maxParticles};
-  for (SceneObject* root : scene_.RootObjects()) GatherObject(context, *root, nullptr);
+void Renderer::AddLiveCamera(Camera& camera) {
+  if (std::find(liveCameras_.begin(), liveCameras_.end(), &camera) == liveCameras_.end())
+    liveCameras_.push_back(&camera);
+}
 
+void Renderer::RemoveLiveCamera(Camera& camera) {
+  std::erase(liveCameras_, &camera);
+}
+
+void Renderer::OrderCameras() {
+  cameras_ = liveCameras_;
+  std::sort(cameras_.begin(), cameras_.end(),
+            [](const Camera* a, const Camera* b) { return PrecedesInHierarchy(*a, *b); });
   std::stable_sort(cameras_.begin(), cameras_.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+void Renderer::Gather() {
+  frame_.Clear();
+  frame_.ambient = Vector3(ambientColor);
+  GatherContext context{frame_,
+                        roles_,
+                        quality.current(),
+                        scene_.time().time,
+                        quality.current().maxParticles,
+                        backend_->detail() == FrameDetail::kFull};
+  for (SceneObject* root : scene_.RootObjects()) GatherObject(context, *root, nullptr);
+
   for (Camera* camera : cameras_) {
     frame_.views.push_back({camera->viewMatrix(), camera->projectionMatrix(),
                             camera->transform().position(), camera->backgroundColor,
@@ -178,8 +215,11 @@ void Renderer::Gather() {
 }
 
 void Renderer::Render() {
-  Gather();
-  backend_->DrawFrame(frame_, quality.current(), screenWidth_, screenHeight_);
+  OrderCameras();
+  if (backend_->detail() != FrameDetail::kNone) {
+    Gather();
+    backend_->DrawFrame(frame_, quality.current(), screenWidth_, screenHeight_);
+  }
   backend_->BeginUi(screenWidth_, screenHeight_);
   for (ScreenOverlay* overlay : overlays_) overlay->Paint(*backend_, screenWidth_, screenHeight_);
   backend_->EndUi();

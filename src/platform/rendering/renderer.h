@@ -5,6 +5,7 @@
 
 #include "platform/rendering/frame.h"
 #include "platform/rendering/quality.h"
+#include "platform/rendering/render_roles.h"
 #include "platform/scene/scene_system.h"
 #include "platform/ui/ui_painter.h"
 
@@ -22,9 +23,19 @@ class ScreenOverlay {
   virtual void Paint(UiPainter& painter, int screenWidth, int screenHeight) = 0;
 };
 
+/// How much of each frame a backend reads.
+enum class FrameDetail {
+  kFull,    ///< everything: it draws the frame
+  kCounts,  ///< what is drawn but not where: mesh draws carry no model matrix
+  kNone,    ///< nothing: the scene is not gathered at all, only the UI is painted
+};
+
 /// Where frames go: an OpenGL context or nowhere. The backend is also the UI's painter.
 class RenderBackend : public UiPainter {
  public:
+  /// Lets a backend that only counts spare the renderer the world matrix of every mesh,
+  /// and one that reads nothing spare it the walk of the scene.
+  virtual FrameDetail detail() const { return FrameDetail::kFull; }
   /// Draws the frame at the screen size with the quality level in force. UI painting
   /// follows through the UiPainter calls before the frame is presented.
   virtual void DrawFrame(const Frame& frame, const QualityLevel& quality, int screenWidth,
@@ -42,6 +53,10 @@ class NullBackend final : public RenderBackend {
     TextureId texture;
   };
 
+  /// kCounts counts every frame; kNone counts only the UI quads, for runs where nobody
+  /// reads the counts. The scene's state advances the same either way.
+  explicit NullBackend(FrameDetail detail = FrameDetail::kCounts) : detail_(detail) {}
+
   TextureId CreateTexture(int width, int height, std::span<const std::uint8_t> pixels) override;
   TextureId CreateAlphaTexture(int width, int height, std::span<const std::uint8_t> alpha) override;
   void DestroyTexture(TextureId texture) override;
@@ -52,12 +67,14 @@ class NullBackend final : public RenderBackend {
   void DrawFrame(const Frame& frame, const QualityLevel& quality, int screenWidth,
                  int screenHeight) override;
   RenderStats stats() const override { return stats_; }
+  FrameDetail detail() const override { return detail_; }
 
   /// The UI quads painted in the last frame, in order.
   const std::vector<QuadRecord>& uiQuads() const { return uiQuads_; }
   std::size_t liveTextures() const { return liveTextures_.size(); }
 
  private:
+  FrameDetail detail_;
   RenderStats stats_;
   std::vector<QuadRecord> uiQuads_;
   std::vector<TextureId> liveTextures_;
@@ -68,9 +85,13 @@ class NullBackend final : public RenderBackend {
 /// The scene's rendering service: each frame (step 8) it gathers the active cameras,
 /// mesh renderers, lights, particles and ribbons, and hands them to its backend, then
 /// lets the overlays paint the UI. It holds the quality settings and the ambient light.
+/// Cameras report themselves as they are enabled and disabled; the rest is found by a
+/// walk of the scene, which a backend of FrameDetail::kNone goes without.
 class Renderer final : public SceneSystem {
  public:
   Renderer(Scene& scene, std::unique_ptr<RenderBackend> backend);
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
 
   QualitySettings quality;
   Color ambientColor{0.3f, 0.32f, 0.36f, 1};  ///< light reaching every surface
@@ -86,20 +107,28 @@ class Renderer final : public SceneSystem {
   RenderBackend& backend() { return *backend_; }
   UiPainter& painter() { return *backend_; }
   RenderStats stats() const { return backend_->stats(); }
-  /// The cameras drawn in the last frame, in drawing order.
+  /// The cameras of the last frame, in drawing order: by depth, then in hierarchy order.
+  /// Kept also for a backend that reads no frame, since Camera::main falls back on them.
   const std::vector<Camera*>& cameras() const { return cameras_; }
 
   void Render() override;
   void OnObjectRemoved(SceneObject& object) override;
 
  private:
+  friend class Camera;  // enabling and disabling a camera keeps liveCameras_
+
+  void AddLiveCamera(Camera& camera);
+  void RemoveLiveCamera(Camera& camera);
+  void OrderCameras();
   void Gather();
 
   Scene& scene_;
   std::unique_ptr<RenderBackend> backend_;
   std::vector<ScreenOverlay*> overlays_;
+  std::vector<Camera*> liveCameras_;  // enabled on active objects, in no order
   std::vector<Camera*> cameras_;
   Frame frame_;
+  RenderRoles roles_;
   int screenWidth_ = 1920;
   int screenHeight_ = 1080;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/input.h"
 #include "platform/scene.h"
+#include "platform/ui/ui_tree.h"
 
 namespace rw {
 
@@ -13,12 +14,19 @@ Vector2 UiScreenSize(const Scene& scene) {
   return Input::kDefaultScreenSize;
 }
 
+void Canvas::OnEnable() {
+  LiveCanvases::Of(scene()).Add(*this);
+}
+
+void Canvas::OnDisable() {
+  if (auto* live = scene().FindSystem<LiveCanvases>()) live->Remove(*this);
+}
+
 Vector2 Canvas::screenSize() const {
   return UiScreenSize(scene());
 }
 
-float Canvas::scaleFactor() const {
-  const Vector2 screen = screenSize();
+float Canvas::scaleFactor(Vector2 screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) {
     return 1.0f;
   }

@@ -23,11 +23,16 @@ class Canvas : public Component {
   static void Describe(Schema<Canvas>& s);
 
   /// Screen pixels per UI unit.
-  float scaleFactor() const;
+  float scaleFactor() const { return scaleFactor(screenSize()); }
+  /// Screen pixels per UI unit on a screen of `screen` pixels.
+  float scaleFactor(Vector2 screen) const;
   /// The screen size in pixels (from the scene's Input, or the default screen).
   Vector2 screenSize() const;
   /// The canvas's size in UI units.
   Vector2 size() const { return screenSize() / scaleFactor(); }
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 /// The screen size the UI lays out against: the scene's Input's, or 1920x1080.

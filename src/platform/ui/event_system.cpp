@@ -34,6 +34,17 @@ bool IsDecoration(const Component& component) {
          dynamic_cast<const Graphic*>(&component) || dynamic_cast<const Canvas*>(&component);
 }
 
+// The raycast targets under a point, front to back, until `visit` returns false.
+template <class Visit>
+void VisitHits(const Scene& scene, Vector2 screenPoint, Visit visit) {
+  const std::vector<Graphic*> graphics = GraphicsInDrawOrder(scene);
+  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+    Graphic* graphic = *it;
+    if (!graphic->raycastTarget || !graphic->HitsScreenPoint(screenPoint)) continue;
+    if (!visit(*graphic)) return;
+  }
+}
+
 }  // namespace
 
 SceneObject* HandlerFor(SceneObject* hit) {
@@ -49,15 +60,13 @@ SceneObject* HandlerFor(SceneObject* hit) {
 
 std::vector<RaycastResult> RaycastAll(const Scene& scene, Vector2 screenPoint) {
   std::vector<RaycastResult> hits;
-  const std::vector<Graphic*> graphics = GraphicsInDrawOrder(scene);
-  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-    Graphic* graphic = *it;
-    if (!graphic->raycastTarget || !graphic->HitsScreenPoint(screenPoint)) continue;
-    SceneObject* object = &graphic->object();
+  VisitHits(scene, screenPoint, [&](Graphic& graphic) {
+    SceneObject* object = &graphic.object();
     const bool seen = std::any_of(hits.begin(), hits.end(),
                                   [&](const RaycastResult& hit) { return hit.object == object; });
-    if (!seen) hits.push_back({object, graphic, screenPoint});
-  }
+    if (!seen) hits.push_back({object, &graphic, screenPoint});
+    return true;
+  });
   return hits;
 }
 
@@ -181,8 +190,13 @@ PointerEvent EventSystem::EventFor(int pointerId, const Pointer& pointer, Vector
 }
 
 SceneObject* EventSystem::FrontMost(Vector2 position) const {
-  std::vector<RaycastResult> hits = RaycastAll(position);
-  return hits.empty() ? nullptr : HandlerFor(hits.front().object);
+  // The front-most hit is all a pointer needs; the elements behind it go untested.
+  SceneObject* front = nullptr;
+  VisitHits(scene_, position, [&](Graphic& graphic) {
+    front = &graphic.object();
+    return false;
+  });
+  return HandlerFor(front);
 }
 
 void EventSystem::Hover(Pointer& pointer, SceneObject* top, PointerEvent& event) {

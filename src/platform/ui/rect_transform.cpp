@@ -24,14 +24,17 @@ Canvas* RectTransform::canvas() const {
 
 RectTransform::Placement RectTransform::ParentPlacement() const {
   if (RectTransform* parent = parentRect()) return parent->Place();
+  return ScreenPlacement(object().GetComponent<Canvas>());
+}
+
+RectTransform::Placement RectTransform::ScreenPlacement(const Canvas* own) const {
   // A top-level element: a canvas spans the screen in its own units; anything else lays
   // out against the bare screen.
   Placement screen;
-  const Canvas* own = object().GetComponent<Canvas>();
-  const float scale = own ? own->scaleFactor() : 1.0f;
-  const Vector2 size = UiScreenSize(scene()) / scale;
+  const Vector2 screenSize = UiScreenSize(scene());
+  const float scale = own ? own->scaleFactor(screenSize) : 1.0f;
   screen.scale = {scale, scale};
-  screen.rect = {{0, 0}, size};
+  screen.rect = {{0, 0}, screenSize / scale};
   return screen;
 }
 
@@ -51,16 +54,17 @@ RectTransform::Placement RectTransform::PlaceIn(const Placement& parent) const {
 }
 
 RectTransform::Placement RectTransform::Place() const {
-  if (!parentRect() && object().GetComponent<Canvas>()) {
-    // The canvas itself covers the screen, whatever its fields say.
-    Placement screen = ParentPlacement();
-    Placement canvas;
-    canvas.scale = screen.scale;
-    canvas.origin = screen.rect.size() * pivot * screen.scale;
-    canvas.rect = {-pivot * screen.rect.size(), (Vector2(1, 1) - pivot) * screen.rect.size()};
-    return canvas;
-  }
-  return PlaceIn(ParentPlacement());
+  // Hit tests place every element on each pointer move: one lookup of the parent per level.
+  if (RectTransform* parent = parentRect()) return PlaceIn(parent->Place());
+  const Canvas* own = object().GetComponent<Canvas>();
+  const Placement screen = ScreenPlacement(own);
+  if (!own) return PlaceIn(screen);
+  // The canvas itself covers the screen, whatever its fields say.
+  Placement canvas;
+  canvas.scale = screen.scale;
+  canvas.origin = screen.rect.size() * pivot * screen.scale;
+  canvas.rect = {-pivot * screen.rect.size(), (Vector2(1, 1) - pivot) * screen.rect.size()};
+  return canvas;
 }
 
 Rect RectTransform::rect() const {

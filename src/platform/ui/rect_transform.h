@@ -76,6 +76,8 @@ class RectTransform : public Component {
   Placement Place() const;
   Placement PlaceIn(const Placement& parent) const;
   Placement ParentPlacement() const;
+  /// The screen, for an element without a RectTransform above it; `own` is its canvas.
+  Placement ScreenPlacement(const Canvas* own) const;
 };
 
 /// A screen point (pixels) in the local space of `rect` (relative to its pivot, UI units).

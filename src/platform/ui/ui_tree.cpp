@@ -3,40 +3,65 @@
 #include <algorithm>
 
 #include "platform/scene.h"
+#include "platform/scene/hierarchy_order.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 
 namespace rw {
 namespace {
 
-void FindCanvases(SceneObject& object, std::vector<Canvas*>& out) {
-  if (!object.activeInHierarchy()) return;
-  for (Canvas* canvas : object.GetComponents<Canvas>()) {
-    if (canvas->isActiveAndEnabled()) {
-      out.push_back(canvas);
-      return;  // a canvas inside it is part of it
-    }
-  }
-  for (SceneObject* child : object.transform.children()) FindCanvases(*child, out);
+// A canvas inside another is part of it, and so is a second canvas on the same object.
+bool IsOutermost(const Canvas& canvas, const std::vector<Canvas*>& live) {
+  const SceneObject& object = canvas.object();
+  return std::none_of(live.begin(), live.end(), [&](const Canvas* other) {
+    if (other == &canvas) return false;
+    if (&other->object() == &object) return PrecedesInHierarchy(*other, canvas);
+    return object.transform.IsChildOf(other->transform());
+  });
 }
 
 void CollectGraphics(SceneObject& object, std::vector<Graphic*>& out) {
   if (!object.activeInHierarchy()) return;
-  for (Graphic* graphic : object.GetComponents<Graphic>()) {
-    if (graphic->isActiveAndEnabled()) out.push_back(graphic);
+  for (const auto& component : object.components()) {
+    auto* graphic = dynamic_cast<Graphic*>(component.get());
+    if (graphic && graphic->isActiveAndEnabled()) out.push_back(graphic);
   }
   for (SceneObject* child : object.transform.children()) CollectGraphics(*child, out);
 }
 
 }  // namespace
 
+LiveCanvases& LiveCanvases::Of(Scene& scene) {
+  if (auto* found = scene.FindSystem<LiveCanvases>()) return *found;
+  return scene.AddSystem<LiveCanvases>();
+}
+
+const LiveCanvases* LiveCanvases::Find(const Scene& scene) {
+  return scene.FindSystem<LiveCanvases>();
+}
+
+void LiveCanvases::Add(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+    canvases_.push_back(&canvas);
+}
+
+void LiveCanvases::Remove(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+}
+
 std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
+  std::vector<Graphic*> graphics;
+  const LiveCanvases* live = LiveCanvases::Find(scene);
+  if (!live) return graphics;
   std::vector<Canvas*> canvases;
-  for (SceneObject* root : scene.RootObjects()) FindCanvases(*root, canvases);
+  for (Canvas* canvas : live->canvases()) {
+    if (IsOutermost(*canvas, live->canvases())) canvases.push_back(canvas);
+  }
+  std::sort(canvases.begin(), canvases.end(),
+            [](const Canvas* a, const Canvas* b) { return PrecedesInHierarchy(*a, *b); });
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
-  std::vector<Graphic*> graphics;
   for (Canvas* canvas : canvases) CollectGraphics(canvas->object(), graphics);
   std::stable_partition(graphics.begin(), graphics.end(),
                         [](const Graphic* graphic) { return !graphic->drawsOnTop(); });

@@ -4,10 +4,31 @@
 
 #include <vector>
 
+#include "platform/scene/scene_system.h"
+
 namespace rw {
 
+class Canvas;
 class Graphic;
 class Scene;
+
+/// The canvases of a scene that are enabled on active objects, kept up to date by the
+/// canvases themselves, so that drawing and every pointer move need not search the whole
+/// scene for them. It appears with the first canvas enabled.
+class LiveCanvases final : public SceneSystem {
+ public:
+  static LiveCanvases& Of(Scene& scene);
+  /// Null while no canvas has ever been enabled.
+  static const LiveCanvases* Find(const Scene& scene);
+
+  void Add(Canvas& canvas);
+  void Remove(Canvas& canvas);
+  /// In no particular order.
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+ private:
+  std::vector<Canvas*> canvases_;
+};
 
 /// Every live graphic on a canvas, back to front: canvases by sorting order, hierarchy
 /// order within a canvas, and graphics that draw on top after all the others.
