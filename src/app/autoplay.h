@@ -1,14 +1,18 @@
 #pragma once
 
 // A bot that plays a survival map through the real controls: it puts scripted fingers on
-// the movement stick, the look field and the fire stick, and taps the HUD's buttons, as a
-// player would. It reads the scene to decide, and never writes a game field.
+// the movement stick and the look field (pressing on the fire stick beneath it to shoot),
+// and taps the HUD's buttons, as a player would. It reads the scene to decide, and never
+// writes a game field. Split by role: autoplay.cpp (lives, waves, the game-over screen),
+// autoplay_combat.cpp (targets, weapons, firing), autoplay_movement.cpp (where to walk)
+// and autoplay_fingers.cpp (touches).
 
 #include <cstdint>
 #include <map>
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/input/scripted_input.h"
 #include "platform/scene.h"
@@ -17,6 +21,13 @@ namespace rw {
 
 class NavMeshAgent;
 class Player;
+class PlayerShoot;
+class PlayerWeapon;
+
+/// A boss: it outreaches an ordinary zombie.
+bool Hulking(const SceneObject& zombie);
+/// Metres out to which a first round from `weapon` still lands within a head's width.
+float HeadShotReach(const PlayerWeapon& weapon);
 
 class Autoplay final : public SceneSystem {
  public:
@@ -41,39 +52,89 @@ class Autoplay final : public SceneSystem {
   void PrintSummary(double wallSeconds) const;
 
  private:
-  enum Finger { kMoveFinger = 0, kLookFinger = 1, kFireFinger = 2, kTapFinger = 3 };
+  enum Finger { kMoveFinger = 0, kThumbFinger = 1, kTapFinger = 3 };
+  /// Where the right thumb went down: on the open look field, or on the fire stick.
+  enum class Thumb { kUp, kLooking, kFiring };
   struct Held {
     bool down = false;
     Vector2 position{0, 0};
     Vector2 anchor{0, 0};
   };
+  /// A living zombie as the bot sees it this frame.
+  struct Threat {
+    Ref<SceneObject> object;
+    float distance = 0;  ///< metres, on the ground plane
+    bool visible = false;
+  };
+  /// What the bot reads of its own player each frame.
+  struct Self {
+    SceneObject* root = nullptr;
+    Player* player = nullptr;
+    PlayerShoot* shoot = nullptr;
+    PlayerWeapon* weapon = nullptr;
+    Vector3 here{0, 0, 0};
+    Vector3 eye{0, 0, 0};
+    bool melee = false;
+  };
 
+  // autoplay.cpp
   void FollowPlayer(Player& player);
-  void ReleaseAll();
-  void Hold(Finger finger, Vector2 position);
-  void Release(Finger finger);
-  /// Taps the named object under `root` if it is shown, at most once per `cooldown` seconds.
-  bool TapNamed(SceneObject& root, std::string_view name, double cooldown);
-  void PlayAlive(Player& player);
   void PlayDead(Player& player);
   void WatchWaves();
-  void Steer(SceneObject& playerObject, Vector3 direction, float amount);
-  void Look(SceneObject& playerObject, Vector3 target);
   double now() const;
+  /// The named object under `root`, looked up once per player.
+  SceneObject* Named(SceneObject& root, std::string_view name);
+  /// Taps the named object under `root` if it is shown, at most once per `cooldown` seconds.
+  bool TapNamed(SceneObject& root, std::string_view name, double cooldown);
+
+  // autoplay_combat.cpp
+  void PlayAlive(Player& player);
+  void SeeThreats(const Self& self);
+  const Threat* ChooseTarget(const Self& self);
+  Vector3 AimPoint(SceneObject& zombie);
   /// Nothing of the level stands between `eye` and `point`.
   bool InClearView(Vector3 eye, Vector3 point) const;
-  /// The named object under the player's root, looked up once per player.
-  SceneObject* Named(SceneObject& root, std::string_view name);
-  Vector3 AimPoint(SceneObject& zombie);
-  void ChooseTarget(Vector3 here, Vector3 eye);
+  enum class Struck { kNothing, kBody, kHead };
+  /// What of a living zombie the weapon's ray would strike now, without spread.
+  Struck LineOfFire(const Self& self) const;
+  bool WantsToFire(const Self& self, const Threat& target);
+  void KeepWeaponsReady(const Self& self, float nearestThreat);
+
+  // autoplay_movement.cpp
+  void Fight(const Self& self, const Threat& target);
+  /// Low on health with zombies about: run until it has grown back.
+  bool ShouldRetreat(const Self& self, float nearestThreat);
+  /// The way out of the reach of zombies winding up a blow; zero when none is.
+  Vector3 Dodge(const Self& self);
+  void Retreat(const Self& self);
+  void Wander(const Self& self);
   /// The way to walk now to reach `goal` along the navigation mesh.
   Vector3 PathStep(Vector3 here, Vector3 goal);
+  /// A point on the mesh some metres away where the zombies are furthest.
+  Vector3 SafestSpot(Vector3 here) const;
+  /// No wall stands within `metres` of `here` along `way`, at waist height.
+  bool OpenWay(Vector3 here, Vector3 way, float metres) const;
+  /// The bot has pushed the stick without getting anywhere for a while.
+  bool Stuck(Vector3 here);
+
+  // autoplay_fingers.cpp
+  void Hold(Finger finger, Vector2 position);
+  void Release(Finger finger);
+  void ReleaseAll();
+  /// Pushes the movement stick to its rim so the body walks along `direction` (world, any
+  /// length; the body walks at one speed whatever the push); `sprint` pushes it up past
+  /// the rim when the way is straight ahead.
+  void Steer(SceneObject& playerObject, Vector3 direction, bool sprint = false);
+  void StopWalking();
+  /// Drags the thumb to turn the view toward `target`; `fire` keeps it on the fire stick.
+  void Look(SceneObject& playerObject, Vector3 target, bool fire);
 
   Scene& scene_;
   ScriptedInput& input_;
   std::ostream& out_;
   std::mt19937_64 random_;
-  Held fingers_[3];
+  Held fingers_[2];
+  Thumb thumb_ = Thumb::kUp;
   ObjectId playerId_;
   int lifeKills_ = 0, lifeHeadShots_ = 0;  // the current player object's counters
   Totals banked_;                          // earlier players' counters
@@ -82,16 +143,27 @@ class Autoplay final : public SceneSystem {
   double lastTap_ = -1e9;
   double deadSince_ = 0;
   int lastWave_ = 0;
-  Vector3 wanderTarget_{0, 0, 0};
-  double wanderUntil_ = 0;
   std::map<std::string, Ref<SceneObject>, std::less<>> named_;
   std::map<std::uint64_t, Ref<SceneObject>> heads_;  // by the zombie's creation order
+  std::vector<Threat> threats_;
   Ref<SceneObject> target_;
-  bool targetVisible_ = false;
-  double nextTargetChoice_ = 0;
+  double nextSight_ = 0;
+  double fireUntil_ = 0;     // the thumb stays on the fire stick until then
+  float aimError_ = 180;     // degrees between the view and the target, last frame
   Ref<NavMeshAgent> guide_;  // the bot's own object, recreated with every scene
   double nextPathSearch_ = 0;
-  float aimError_ = 180;  // degrees between the view and the target, last frame
+  Vector3 pathGoal_{0, 0, 0};
+  bool retreating_ = false;
+  Vector3 retreatSpot_{0, 0, 0};
+  double retreatUntil_ = 0;
+  Vector3 wanderTarget_{0, 0, 0};
+  double wanderUntil_ = 0;
+  Vector3 progressMark_{0, 0, 0};
+  double progressSince_ = 0;
+  double unstickUntil_ = 0;
+  Vector3 unstickWay_{0, 0, 0};
+  bool walking_ = false;
+  std::map<std::uint64_t, double> blowsSeen_;  // when each zombie near began its attack
 };
 
 }  // namespace rw

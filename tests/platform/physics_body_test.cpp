@@ -134,6 +134,23 @@ TEST_F(BodyTest, ARelativeTorqueTurnsAboutTheBodysOwnAxes) {
   EXPECT_LT(spin.z, 0);
 }
 
+TEST_F(BodyTest, SpinIsHeldToTheMaximumAngularVelocity) {
+  // A corpse's tip-over torque must turn it over, not throw it across the level.
+  physics().SetGravity({0, 0, 0});
+  Rigidbody& body = BodyWithBox("player", {0, 5, 0}, {0.7f, 1.8f, 0.7f}, 70);
+  body.angularDrag = 0;
+  body.AddRelativeTorque({-50000, 0, 0}, ForceMode::Impulse);
+  StepPhysics();
+  EXPECT_NEAR(glm::length(body.angularVelocity()), 7, 1e-3);
+  body.maxAngularVelocity = 20;
+  body.AddRelativeTorque({-50000, 0, 0}, ForceMode::Impulse);
+  StepPhysics();
+  EXPECT_NEAR(glm::length(body.angularVelocity()), 20, 1e-3);
+  body.SetAngularVelocity({0, 3, 0});
+  StepPhysics();
+  EXPECT_NEAR(body.angularVelocity().y, 3, 1e-3);  // slower spins are left alone
+}
+
 TEST_F(BodyTest, AForceAtAPointOffTheCentreAlsoTurnsTheBody) {
   physics().SetGravity({0, 0, 0});
   Rigidbody& limb = BodyWithBox("limb", {0, 0, 0});

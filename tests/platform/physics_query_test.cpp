@@ -155,6 +155,25 @@ TEST_F(QueryTest, TheDownwardSphereCastFindsTheGroundAndIgnoresTriggersAndItsOwn
   EXPECT_NEAR(withTriggers->distance, 1.5f, 0.02f);
 }
 
+TEST_F(QueryTest, ADownwardSphereCastSlidesPastAWallItGrazes) {
+  // A body pressed against a low barrier probes for the ground along the barrier's side;
+  // taking the side for ground would leave it no slope to walk on.
+  Floor();
+  BoxCollider& barrier = StaticBox("barrier", {0, 0.45f, 0}, {3, 0.9f, 0.4f});
+  barrier.transform().localRotation = Euler(0, 30, 0);
+  physics().SyncTransforms();
+  const Vector3 face = barrier.transform().TransformDirection({0, 0, 1});
+  for (float gap : {0.001f, 0.01f, 0.03f}) {
+    SCOPED_TRACE(gap);
+    const Vector3 centre = Vector3{0, 0.9f, 0} + face * (0.2f + 0.35f + gap);
+    auto ground = physics().SphereCast(centre, 0.35f, {0, -1, 0}, 0.56f, LayerMask::All(),
+                                       QueryTriggers::Ignore);
+    ASSERT_TRUE(ground.has_value());
+    EXPECT_EQ(ground->collider->object().name, "floor");
+    EXPECT_NEAR(ground->normal.y, 1, 1e-3);
+  }
+}
+
 TEST_F(QueryTest, OverlapSphereFindsTheCollidersItTouches) {
   BoxCollider& near = StaticBox("near", {1, 0, 0}, {1, 1, 1});
   StaticBox("far", {5, 0, 0}, {1, 1, 1});

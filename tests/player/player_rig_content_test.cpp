@@ -7,9 +7,11 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "platform/ui/event_system.h"
 #include "player/player.h"
 #include "support/world.h"
 #include "weapons/aim_direction.h"
+#include "weapons/collider_damage.h"
 #include "weapons/player_shoot.h"
 #include "weapons/player_weapon.h"
 #include "weapons/weapon_sway.h"
@@ -97,6 +99,21 @@ TEST_F(PlayerRigContentTest, GameOverScreenOpensOnDeath) {
   EXPECT_FALSE(world.scene().Find("Player/HUD/GameOver/SecondLifeButton")->activeSelf());
 }
 
+TEST_F(PlayerRigContentTest, EveryBladeStrikesForTheRigsOwnHandler) {
+  SceneObject& rig = LoadRig();
+  auto* shoot = rig.GetComponent<PlayerShoot>();
+  ASSERT_NE(shoot, nullptr);
+  int blades = 0;
+  for (const Ref<PlayerWeapon>& weapon : shoot->weapons) {
+    if (!weapon || !weapon->meleeWeapon) continue;
+    ++blades;
+    SCOPED_TRACE(weapon->weaponName);
+    ASSERT_TRUE(weapon->colliderDamage);
+    EXPECT_EQ(weapon->colliderDamage->playerShoot.get(), shoot);
+  }
+  EXPECT_EQ(blades, 4);
+}
+
 TEST(PlayerRigHudLayout, ThumbControlsNeitherOverlapNorLeaveTheScreen) {
   // The buttons and read-outs a thumb reaches for, bottom left and bottom right.
   const std::vector<std::string> controls = {"MoveJoystick",       "Health",       "Medkits",
@@ -132,6 +149,30 @@ TEST(PlayerRigHudLayout, ThumbControlsNeitherOverlapNorLeaveTheScreen) {
         EXPECT_FALSE(overlap) << controls[a] << " overlaps " << controls[b];
       }
     }
+  }
+}
+
+TEST(PlayerRigHudLayout, LookFieldLiesOverTheFireStickAndUnderTheButtons) {
+  // One thumb on the fire stick must also turn the view, and buttons take their own taps.
+  ComponentRegistry registry;
+  RegisterGameComponents(registry);
+  ContentLibrary library(registry);
+  testing::World world;
+  ScriptedInput::Install(world.scene());
+  auto loaded = library.LoadTemplate("player/player");
+  ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+  Instantiate(world.scene(), loaded.value());
+  world.Step();
+  const auto frontMost = [&](const std::string& name) {
+    SceneObject* object = world.scene().Find("Player/HUD/Playing/" + name);
+    if (!object) return std::string("missing ") + name;
+    const auto hits =
+        RaycastAll(world.scene(), object->GetComponent<RectTransform>()->screenRect().center());
+    return hits.empty() ? std::string("nothing") : hits.front().object->name;
+  };
+  EXPECT_EQ(frontMost("ShootJoystick"), "LookField");
+  for (const char* button : {"ReloadButton", "AimButton", "SwitchWeaponButton", "ShootButton"}) {
+    EXPECT_EQ(frontMost(button), button);
   }
 }
 

@@ -30,6 +30,7 @@ void Rigidbody::Describe(Schema<Rigidbody>& s) {
   s.Field("mass", &Rigidbody::mass);
   s.Field("drag", &Rigidbody::drag);
   s.Field("angularDrag", &Rigidbody::angularDrag);
+  s.Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
   s.Field("useGravity", &Rigidbody::useGravity);
   s.Field("isKinematic", &Rigidbody::isKinematic);
   s.Field("constraints", &Rigidbody::constraints);

@@ -128,6 +128,10 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   bool all_;
 };
 
+// Cosine of the angle between a sweep and a surface below which the sweep only grazes it
+// (about 6 degrees).
+constexpr btScalar kGrazingCosine = 0.1f;
+
 class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
  public:
   SweepCollector(btCollisionWorld& world, const Ray& ray, btScalar radius, QueryFilter filter)
@@ -146,6 +150,10 @@ class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
       return m_closestHitFraction;  // overlaps the sphere where it starts
     }
     btVector3 normal = WorldNormal(object, result.m_hitNormalLocal, normalInWorldSpace);
+    // The collision margin reports a surface the sphere only slides along, such as a wall
+    // beside a downward probe; a sweep hits what it moves into.
+    const btVector3 heading = (ray_.to - ray_.from) / ray_.length;
+    if (normal.dot(heading) > -kGrazingCosine) return m_closestHitFraction;
     hit = MakeHit(*state, result.m_hitPointLocal, normal, result.m_hitFraction * ray_.length);
     m_closestHitFraction = result.m_hitFraction;
     return result.m_hitFraction;

@@ -51,6 +51,9 @@ class Rigidbody final : public Component {
   float mass = 1;             ///< kilograms, > 0
   float drag = 0;             ///< per second, >= 0: each step v <- v / (1 + drag * step)
   float angularDrag = 0.05f;  ///< per second, >= 0, the same rule for the spin
+  /// Radians per second, >= 0: faster spins are slowed to this before every step, so a
+  /// large torque impulse turns a body over instead of flinging it.
+  float maxAngularVelocity = 7;
   bool useGravity = true;
   bool isKinematic = false;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;

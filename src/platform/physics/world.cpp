@@ -276,6 +276,9 @@ void PhysicsWorld::StepPhysics(float fixedDeltaTime) {
     if (settings.angularDrag > 0) {
       rb.setAngularVelocity(rb.getAngularVelocity() / (1 + settings.angularDrag * fixedDeltaTime));
     }
+    const btScalar spin = rb.getAngularVelocity().length();
+    const btScalar maxSpin = std::max(0.0f, settings.maxAngularVelocity);
+    if (spin > maxSpin) rb.setAngularVelocity(rb.getAngularVelocity() * (maxSpin / spin));
   }
   for (auto& body : impl_->bodies) body->wasActive = body->body->isActive();
   impl_->world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
