@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/object_id.h"
@@ -135,6 +139,24 @@ constexpr std::uint8_t TicksOf() {
   }
   return ticks;
 }
+/// `dynamic_cast<T*>(&component)`, remembered per concrete type. Lookups by type run many
+/// times a frame (hit tests place every UI element, bodies look for their colliders), and a
+/// failed cast walks the class tree each time. Components never inherit virtually, so a T
+/// sits at the same place inside every object of one concrete type.
+template <class T>
+T* CastComponent(Component& component) {
+  constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+  char* const base = reinterpret_cast<char*>(&component);
+  auto [at, first] = offsets.try_emplace(&typeid(component), kNotA);
+  if (first) {
+    if (T* cast = dynamic_cast<T*>(&component)) at->second = reinterpret_cast<char*>(cast) - base;
+  }
+  T* const found = at->second == kNotA ? nullptr : reinterpret_cast<T*>(base + at->second);
+  assert(found == dynamic_cast<T*>(&component));
+  return found;
+}
+
 }  // namespace detail
 
 }  // namespace rw

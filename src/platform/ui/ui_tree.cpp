@@ -23,7 +23,7 @@ bool IsOutermost(const Canvas& canvas, const std::vector<Canvas*>& live) {
 void CollectGraphics(SceneObject& object, std::vector<Graphic*>& out) {
   if (!object.activeInHierarchy()) return;
   for (const auto& component : object.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
+    auto* graphic = detail::CastComponent<Graphic>(*component);
     if (graphic && graphic->isActiveAndEnabled()) out.push_back(graphic);
   }
   for (SceneObject* child : object.transform.children()) CollectGraphics(*child, out);
