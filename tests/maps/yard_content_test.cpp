@@ -2,9 +2,11 @@
 
 #include "controls/rigidbody_first_person_controller.h"
 #include "platform/navigation.h"
+#include "platform/physics.h"
 #include "support/game_stage.h"
 #include "support/world.h"
 #include "waves/zombie_spawner_manager.h"
+#include "weapons/player_shoot.h"
 
 namespace rw {
 namespace {
@@ -49,6 +51,45 @@ TEST_F(YardContent, WalkingIntoTheLadderPutsThePlayerOnIt) {
                                 Vector3{-0.2f, 0.05f, 0});
   world.StepSeconds(0.5);
   EXPECT_TRUE(body->onLadder);
+}
+
+TEST_F(YardContent, EveryPickupIsWithinReachOfSomewhereThePlayerCanStand) {
+  // The pickup probe is a short ray from the player's eyes: anything on the ground, or on
+  // top of a stack, cannot be taken however the player looks.
+  Scene& scene = world.scene();
+  SceneObject* player = scene.FindWithTag("Player");
+  auto* shoot = player->GetComponentInChildren<PlayerShoot>();
+  ASSERT_TRUE(shoot && shoot->shootStart);
+  const Vector3 eye = shoot->shootStart->position() - player->transform.position();
+  constexpr float kReach = 1.0f;  // metres, as the probe reaches
+  PhysicsWorld& physics = Physics(scene);
+  const LayerMask solids = LayerMask::Of({layers::kDefault});
+  // Where a player's capsule (0.4 m round) fits on open ground.
+  auto standsAt = [&](Vector3 feet) {
+    const auto ground = physics.Raycast(feet + Vector3{0, 0.3f, 0}, {0, -1, 0}, 0.5f, solids);
+    return ground && ground->point.y < 0.05f &&
+           physics.OverlapSphere(feet + Vector3{0, 0.5f, 0}, 0.4f, solids).empty() &&
+           physics.OverlapSphere(feet + Vector3{0, 1.3f, 0}, 0.4f, solids).empty();
+  };
+  SceneObject* pickups = scene.Find("Pickups");
+  ASSERT_NE(pickups, nullptr);
+  ASSERT_GE(pickups->transform.children().size(), 8u);
+  for (SceneObject* pickup : pickups->transform.children()) {
+    const Vector3 target = pickup->transform.position();
+    bool reachable = false;
+    for (int step = 0; step < 48 && !reachable; ++step) {
+      const float angle = (step % 16) * 0.3927f;  // three rings of sixteen around it
+      const float radius = 0.8f + 0.1f * float(step / 16);
+      const Vector3 feet =
+          target * Vector3{1, 0, 1} + radius * Vector3{std::cos(angle), 0, std::sin(angle)};
+      if (!standsAt(feet)) continue;
+      const Vector3 from = feet + eye;
+      const auto hit = physics.Raycast(from, target - from, kReach, shoot->weaponPickupMask);
+      reachable = hit && &hit->collider->object() == pickup;
+    }
+    EXPECT_TRUE(reachable) << pickup->name << " at " << target.x << ", " << target.y << ", "
+                           << target.z;
+  }
 }
 
 }  // namespace
