@@ -4,14 +4,12 @@
 #include <cmath>
 #include <iomanip>
 
-#include "app/game_components.h"
+#include "app/game_services.h"
 #include "app/run_instruments.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
-#include "platform/content.h"
 #include "platform/input/scripted_input.h"
 #include "platform/navigation.h"
-#include "platform/preferences.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
@@ -34,19 +32,10 @@ std::int64_t FramesToRun(const Options& options) {
 }  // namespace
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
-  std::filesystem::path dataDirectory =
-      options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
-  // A store that cannot be opened says why on the log and keeps the run going in memory.
-  PreferenceStore preferences = PreferenceStore::Open(dataDirectory);
-
-  auto buildList = BuildList::Load(options.contentDirectory);
-  if (!buildList.ok()) {
-    err << "rotwalker: " << buildList.error().message << "\n";
-    return 1;
-  }
-  ComponentRegistry components;
-  RegisterGameComponents(components);
-  ContentLibrary content(components, options.contentDirectory);
+  std::unique_ptr<GameServices> services = GameServices::Open(options, err);
+  if (!services) return 1;
+  PreferenceStore& preferences = services->preferences;
+  ContentLibrary& content = services->content;
   Scene scene(options.seed);
   // Nothing reads what a headless frame would draw; the UI and the game run all the same.
   scene.AddSystem<Renderer>(scene, std::make_unique<NullBackend>(FrameDetail::kNone));
@@ -67,7 +56,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     err << "rotwalker: " << instrumentError << "\n";
     return 2;
   }
-  SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());
+  SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, services->buildList);
   if (!options.scene.empty()) {
     // A level started by name skips the menu, which would have set up a new store.
     std::vector<int> unlockedWeapons;

@@ -8,16 +8,14 @@
 #include <system_error>
 #include <thread>
 
-#include "app/game_components.h"
+#include "app/game_services.h"
 #include "app/run_instruments.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
-#include "platform/content.h"
 #include "platform/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/navigation.h"
-#include "platform/preferences.h"
 #include "platform/rendering.h"
 #include "platform/rendering/gl_backend.h"
 #include "platform/rendering/window.h"
@@ -79,18 +77,10 @@ class InputForwarder final : public SdlEventSink {
 
 int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
                 const WindowedSetup& setup) {
-  std::filesystem::path dataDirectory =
-      options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
-  // A store that cannot be opened says why on the log and keeps the run going in memory.
-  PreferenceStore preferences = PreferenceStore::Open(dataDirectory);
-  auto buildList = BuildList::Load(options.contentDirectory);
-  if (!buildList.ok()) {
-    err << "rotwalker: " << buildList.error().message << "\n";
-    return 1;
-  }
-  ComponentRegistry components;
-  RegisterGameComponents(components);
-  ContentLibrary content(components, options.contentDirectory);
+  std::unique_ptr<GameServices> services = GameServices::Open(options, err);
+  if (!services) return 1;
+  PreferenceStore& preferences = services->preferences;
+  ContentLibrary& content = services->content;
 
   WindowOptions windowOptions;
   windowOptions.width = options.windowWidth;
@@ -143,7 +133,7 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
   renderer->AddOverlay(canvases);
 
   scene.AddSystem<ScenePreferences>(preferences);
-  SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, buildList.value());
+  SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, services->buildList);
   // Without a scene named, the game opens on the menu.
   const std::string firstScene = options.scene.empty() ? std::string(kMenuScene) : options.scene;
   if (setup) {
@@ -183,7 +173,7 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
                                scene.time().time >= options.screenshotTimes[nextScreenshot];
     if (screenshotDue) ++nextScreenshot;
     if (window->TakeScreenshotRequest() || screenshotDue) {
-      SaveScreenshot(dataDirectory, *window, out, err);
+      SaveScreenshot(services->dataDirectory, *window, out, err);
     }
     window->SwapBuffers();
     if (options.seconds && scene.time().time >= *options.seconds) break;

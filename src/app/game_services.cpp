@@ -1,0 +1,33 @@
+#include "app/game_services.h"
+
+#include "app/game_components.h"
+
+namespace rw {
+namespace {
+
+const ComponentRegistry& WithGameComponents(ComponentRegistry& registry) {
+  RegisterGameComponents(registry);
+  return registry;
+}
+
+}  // namespace
+
+std::unique_ptr<GameServices> GameServices::Open(const Options& options, std::ostream& err) {
+  auto buildList = BuildList::Load(options.contentDirectory);
+  if (!buildList.ok()) {
+    err << "rotwalker: " << buildList.error().message << "\n";
+    return nullptr;
+  }
+  return std::make_unique<GameServices>(
+      options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory,
+      buildList.value(), options.contentDirectory);
+}
+
+GameServices::GameServices(std::filesystem::path dataDirectory, BuildList buildList,
+                           const std::filesystem::path& contentDirectory)
+    : dataDirectory(std::move(dataDirectory)),
+      preferences(PreferenceStore::Open(this->dataDirectory)),
+      buildList(std::move(buildList)),
+      content(WithGameComponents(components), contentDirectory) {}
+
+}  // namespace rw
