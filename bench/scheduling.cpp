@@ -22,8 +22,12 @@ void* operator new(std::size_t size) {
   if (void* memory = std::malloc(size ? size : 1)) return memory;
   throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
 
 namespace {
 
@@ -108,7 +112,10 @@ void BM_FrameOfRestartedRepeatingCalls(benchmark::State& state) {
   for (auto _ : state) scene.Step(kFrameTime);
   ReportAllocations(state, before);
 }
-BENCHMARK(BM_FrameOfRestartedRepeatingCalls)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfRestartedRepeatingCalls)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,10 +2,10 @@
 
 #include "app/game_components.h"
 #include "menus/game_manager.h"
-#include "platform/content.h"
-#include "platform/ui.h"
 #include "platform/animation.h"
+#include "platform/content.h"
 #include "platform/navigation.h"
+#include "platform/ui.h"
 #include "support/world.h"
 #include "waves/adaptive_zombie_spawner_manager.h"
 #include "waves/zombie_spawner_manager.h"

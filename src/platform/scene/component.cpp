@@ -9,17 +9,25 @@ EnabledSwitch& EnabledSwitch::operator=(bool on) {
   return *this;
 }
 
-Transform& Component::transform() const { return object_->transform; }
+Transform& Component::transform() const {
+  return object_->transform;
+}
 
-Scene& Component::scene() const { return object_->scene(); }
+Scene& Component::scene() const {
+  return object_->scene();
+}
 
-ObjectId Component::OwnerObjectId() const { return object_->id(); }
+ObjectId Component::OwnerObjectId() const {
+  return object_->id();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   return scene().scheduler().Start(std::move(routine), object_->id());
 }
 
-void Component::StopRoutine(RoutineHandle handle) { scene().scheduler().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+  scene().scheduler().Stop(handle);
+}
 
 void Component::CancelRepeating(std::string_view name) {
   scene().scheduler().CancelRepeating(this, name);

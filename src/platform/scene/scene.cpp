@@ -38,8 +38,8 @@ SceneObject& Scene::NewObject(std::string name, Transform* parent, bool awake) {
     slots_.emplace_back();
   }
   Slot& slot = slots_[index];
-  slot.object.reset(
-      new SceneObject(*this, ObjectId{index, slot.generation}, nextCreationOrder_++, std::move(name)));
+  slot.object.reset(new SceneObject(*this, ObjectId{index, slot.generation}, nextCreationOrder_++,
+                                    std::move(name)));
   SceneObject& object = *slot.object;
   ++liveObjects_;
   if (parent) {
@@ -125,10 +125,9 @@ void Scene::RefreshActivation(SceneObject& root) {
 
 void Scene::IndexTag(SceneObject& object) {
   auto& list = tags_[object.tag_];
-  auto at = std::upper_bound(list.begin(), list.end(), object.creationOrder_,
-                             [](std::uint64_t order, const SceneObject* other) {
-                               return order < other->creationOrder_;
-                             });
+  auto at = std::upper_bound(
+      list.begin(), list.end(), object.creationOrder_,
+      [](std::uint64_t order, const SceneObject* other) { return order < other->creationOrder_; });
   list.insert(at, &object);
 }
 
@@ -144,7 +143,9 @@ SceneObject* Scene::Resolve(ObjectId id) const {
   return slot.object.get();
 }
 
-bool Scene::IsAlive(ObjectId id) const { return Resolve(id) != nullptr; }
+bool Scene::IsAlive(ObjectId id) const {
+  return Resolve(id) != nullptr;
+}
 
 std::uint32_t Scene::ActivationEpoch(ObjectId id) const {
   SceneObject* object = Resolve(id);
@@ -204,7 +205,9 @@ void Scene::Remove(SceneObject& object, float delay) {
   removals_.push_back(object.id());
 }
 
-void Scene::KeepAcrossScenes(SceneObject& object) { object.transform.root().object().kept_ = true; }
+void Scene::KeepAcrossScenes(SceneObject& object) {
+  object.transform.root().object().kept_ = true;
+}
 
 void Scene::RemoveAllNotKept() {
   for (SceneObject* root : RootObjects()) {
@@ -230,7 +233,8 @@ void Scene::RunFirstFrames() {
     component->started_ = true;
     component->OnFirstFrame();
   }
-  firstFrames_.erase(firstFrames_.begin(), firstFrames_.begin() + static_cast<std::ptrdiff_t>(count));
+  firstFrames_.erase(firstFrames_.begin(),
+                     firstFrames_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Scene::TakeDown(const std::vector<SceneObject*>& objects) {

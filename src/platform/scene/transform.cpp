@@ -8,7 +8,9 @@ Matrix4 Transform::localToWorld() const {
   return parent_ ? parent_->transform.localToWorld() * local : local;
 }
 
-Matrix4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Matrix4 Transform::worldToLocal() const {
+  return glm::inverse(localToWorld());
+}
 
 Vector3 Transform::position() const {
   return parent_ ? parent_->transform.TransformPoint(localPosition) : localPosition;
@@ -70,7 +72,9 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
   if (glm::dot(direction, direction) > 0) SetRotation(LookRotation(direction, worldUp));
 }
 
-Transform* Transform::parent() const { return parent_ ? &parent_->transform : nullptr; }
+Transform* Transform::parent() const {
+  return parent_ ? &parent_->transform : nullptr;
+}
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
   SceneObject* target = newParent ? &newParent->object() : nullptr;
@@ -100,7 +104,9 @@ Transform& Transform::root() {
   return *at;
 }
 
-Transform& Transform::GetChild(std::size_t index) const { return children_.at(index)->transform; }
+Transform& Transform::GetChild(std::size_t index) const {
+  return children_.at(index)->transform;
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
   for (SceneObject* at = parent_; at; at = at->transform.parent_) {

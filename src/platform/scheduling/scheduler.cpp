@@ -120,11 +120,17 @@ void Scheduler::WaitFor(RoutineHandle routine, float seconds) {
   std::push_heap(timed_.begin(), timed_.end(), LaterWake<TimedWait, TimedWait>);
 }
 
-void Scheduler::WaitNextFrame(RoutineHandle routine) { nextFrame_.push_back(routine); }
+void Scheduler::WaitNextFrame(RoutineHandle routine) {
+  nextFrame_.push_back(routine);
+}
 
-void Scheduler::WaitEndOfFrame(RoutineHandle routine) { endOfFrame_.push_back(routine); }
+void Scheduler::WaitEndOfFrame(RoutineHandle routine) {
+  endOfFrame_.push_back(routine);
+}
 
-bool Scheduler::Due(double dueTime) const { return time_.time + kTimeTolerance >= dueTime; }
+bool Scheduler::Due(double dueTime) const {
+  return time_.time + kTimeTolerance >= dueTime;
+}
 
 void Scheduler::StartRepeating(ObjectId owner, Component* target, std::string_view name,
                                Method method, float firstDelay, float period) {
