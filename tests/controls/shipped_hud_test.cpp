@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "controls/rigidbody_first_person_controller.h"
+#include "controls/touchscreen_controller.h"
+#include "support/shipped_yard.h"
+#include "weapons/player_shoot.h"
+
+namespace rw::testing {
+namespace {
+
+// The Yard's player rig and HUD, played with scripted fingers and keys at a 1920x1080
+// screen (one UI unit per pixel).
+class ShippedHud : public ::testing::Test {
+ protected:
+  ShippedHud()
+      : body(*yard.player().GetComponent<RigidbodyFirstPersonController>()),
+        shooter(*yard.player().GetComponent<PlayerShoot>()),
+        controls(*yard.player().GetComponent<TouchscreenController>()) {}
+
+  ShippedYard yard;
+  RigidbodyFirstPersonController& body;
+  PlayerShoot& shooter;
+  TouchscreenController& controls;
+};
+
+TEST_F(ShippedHud, OneFingerFiresAndAimsTheOtherWalks) {
+  yard.Step();
+  const Vector2 fire = yard.Centre("Playing/ShootJoystick");
+  const Vector2 move = yard.Centre("Playing/MoveJoystick");
+  yard.input().TouchDown(0, fire, yard.now());
+  yard.input().TouchDown(1, move, yard.now());
+  yard.Step();
+  EXPECT_TRUE(shooter.shooting);
+  const float yaw = yard.player().transform.eulerAngles().y;
+  yard.input().TouchMove(0, fire + Vector2{100, 40}, yard.now());
+  yard.input().TouchMove(1, move + Vector2{0, 65}, yard.now());  // half way to the rim
+  yard.Step(3);
+  // The stored look sensitivity, 0.25: 100 pixels turn the view by 25 degrees.
+  EXPECT_NEAR(yard.player().transform.eulerAngles().y - yaw, 25, 1e-3f);
+  EXPECT_EQ(body.RunAxis, Vector2(0, 0.5f));
+  yard.input().TouchUp(0, {1000, 900}, yard.now());
+  yard.input().TouchUp(1, {900, 100}, yard.now());
+  yard.Step(2);
+  EXPECT_FALSE(shooter.shooting);
+  EXPECT_EQ(body.RunAxis, Vector2(0, 0));
+}
+
+TEST_F(ShippedHud, ThumbOnTheLeftWalksTheBodyFingerOnTheRightTurnsIt) {
+  yard.Step(10);
+  ASSERT_TRUE(body.Grounded());
+  const Vector2 move = yard.Centre("Playing/MoveJoystick");
+  const float startX = yard.player().transform.position().x;
+  yard.input().TouchDown(0, move, yard.now());
+  yard.input().TouchDown(1, {1300, 700}, yard.now());
+  yard.Step();
+  yard.input().TouchMove(0, move + Vector2{0, 200}, yard.now());  // past the rim: full ahead
+  yard.input().TouchMove(1, {1660, 700}, yard.now());
+  yard.Step(60);
+  EXPECT_NEAR(yard.player().transform.eulerAngles().y, 90, 1e-3f);
+  // Turned a quarter to the right, forward is +x now.
+  EXPECT_GT(yard.player().transform.position().x - startX, 2);
+}
+
+TEST_F(ShippedHud, DesktopWithoutTouchScreenPlaysWithMouseAndKeyboard) {
+  yard.input().touchScreen = false;
+  yard.Step();
+  EXPECT_FALSE(controls.useTouch);
+  const float startX = yard.player().transform.position().x;
+  yard.input().KeyDown(Key::D, yard.now());
+  yard.Step();
+  EXPECT_FLOAT_EQ(body.RunAxis.x, 0.99f);
+  yard.Step(60);
+  EXPECT_GT(yard.player().transform.position().x - startX, 2);
+  yard.input().MouseDown(MouseButton::Left, {960, 540}, yard.now());
+  yard.Step();
+  EXPECT_TRUE(shooter.shooting);
+}
+
+}  // namespace
+}  // namespace rw::testing
