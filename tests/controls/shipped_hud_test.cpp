@@ -76,5 +76,49 @@ TEST_F(ShippedHud, DesktopWithoutTouchScreenPlaysWithMouseAndKeyboard) {
   EXPECT_TRUE(shooter.shooting);
 }
 
+// Each way of asking for a sprint works on its own, whatever the other writers of the run
+// flag do in their frame ticks, and the sprint ends when the last one lets go.
+TEST_F(ShippedHud, StickRimSprints) {
+  yard.Step();
+  const Vector2 move = yard.Centre("Playing/MoveJoystick");
+  yard.input().TouchDown(0, move, yard.now());
+  yard.Step();
+  yard.input().TouchMove(0, move + Vector2{0, 400}, yard.now());
+  yard.StepSeconds(0.1);
+  EXPECT_FALSE(body.movementSettings.Running()) << "before the stick's delay";
+  yard.StepSeconds(0.3);
+  EXPECT_TRUE(body.movementSettings.Running());
+  yard.input().TouchMove(0, move + Vector2{0, 60}, yard.now());
+  yard.Step(2);
+  EXPECT_FALSE(body.movementSettings.Running());
+}
+
+TEST_F(ShippedHud, ShiftSprintsOnADesktop) {
+  yard.input().touchScreen = false;
+  yard.Step();
+  yard.input().KeyDown(Key::W, yard.now());
+  yard.input().KeyDown(Key::LeftShift, yard.now());
+  yard.StepSeconds(0.5);
+  EXPECT_TRUE(body.movementSettings.Running());
+  EXPECT_FLOAT_EQ(body.RunAxis.y, 1);
+  yard.input().KeyUp(Key::LeftShift, yard.now());
+  yard.Step(2);
+  EXPECT_FALSE(body.movementSettings.Running());
+}
+
+TEST_F(ShippedHud, RunButtonSprintsWhileTheStickWalks) {
+  yard.Step();
+  const Vector2 move = yard.Centre("Playing/MoveJoystick");
+  yard.input().TouchDown(0, move, yard.now());
+  yard.Step();
+  yard.input().TouchMove(0, move + Vector2{0, 60}, yard.now());
+  yard.input().TouchDown(1, yard.Centre("Playing/SprintButton"), yard.now());
+  yard.StepSeconds(0.5);
+  EXPECT_TRUE(body.movementSettings.Running());
+  yard.input().TouchUp(1, yard.Centre("Playing/SprintButton"), yard.now());
+  yard.Step(2);
+  EXPECT_FALSE(body.movementSettings.Running());
+}
+
 }  // namespace
 }  // namespace rw::testing
