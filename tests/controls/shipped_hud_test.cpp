@@ -4,6 +4,7 @@
 #include "controls/touchscreen_controller.h"
 #include "support/shipped_yard.h"
 #include "weapons/player_shoot.h"
+#include "weapons/player_weapon.h"
 
 namespace rw::testing {
 namespace {
@@ -118,6 +119,16 @@ TEST_F(ShippedHud, RunButtonSprintsWhileTheStickWalks) {
   yard.input().TouchUp(1, yard.Centre("Playing/SprintButton"), yard.now());
   yard.Step(2);
   EXPECT_FALSE(body.movementSettings.Running());
+}
+
+TEST_F(ShippedHud, OneTapOnSwapTakesTheNextWeapon) {
+  yard.Step();
+  ASSERT_EQ(shooter.currentWeaponSlot, 1);
+  ASSERT_EQ(shooter.currentWeapon->weaponName, "Assault Rifle");
+  yard.input().Tap(0, yard.Centre("Playing/SwitchWeaponButton"), yard.now(), 0.1);
+  yard.StepSeconds(0.3);
+  EXPECT_EQ(shooter.currentWeaponSlot, 2);
+  EXPECT_EQ(shooter.currentWeapon->weaponName, "M1911 Pistol");
 }
 
 }  // namespace
