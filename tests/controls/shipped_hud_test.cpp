@@ -2,6 +2,7 @@
 
 #include "controls/rigidbody_first_person_controller.h"
 #include "controls/touchscreen_controller.h"
+#include "platform/ui.h"
 #include "support/shipped_yard.h"
 #include "weapons/player_shoot.h"
 #include "weapons/player_weapon.h"
@@ -129,6 +130,31 @@ TEST_F(ShippedHud, OneTapOnSwapTakesTheNextWeapon) {
   yard.StepSeconds(0.3);
   EXPECT_EQ(shooter.currentWeaponSlot, 2);
   EXPECT_EQ(shooter.currentWeapon->weaponName, "M1911 Pistol");
+}
+
+TEST_F(ShippedHud, MovementStickComesToWhereTheThumbLandsAndHidesAtRest) {
+  yard.Step();
+  const auto shown = [&] {
+    SceneObject& stick = yard.Hud("Playing/MoveJoystick");
+    bool any = false;
+    for (const Image* image : {stick.GetComponent<Image>(),
+                               yard.Hud("Playing/MoveJoystick/Handle").GetComponent<Image>()}) {
+      any = any || (stick.activeInHierarchy() && image->color.a > 0);
+    }
+    return any;
+  };
+  EXPECT_FALSE(shown()) << "at rest";
+  yard.input().TouchDown(0, {560, 300}, yard.now());
+  yard.Step();
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(yard.Centre("Playing/MoveJoystick"), Vector2(560, 300));
+  yard.input().TouchMove(0, {560, 365}, yard.now());
+  yard.Step(2);
+  EXPECT_EQ(body.RunAxis, Vector2(0, 0.5f));
+  yard.input().TouchUp(0, {560, 365}, yard.now());
+  yard.Step(2);
+  EXPECT_EQ(body.RunAxis, Vector2(0, 0));
+  EXPECT_FALSE(shown()) << "let go";
 }
 
 }  // namespace
