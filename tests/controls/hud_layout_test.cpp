@@ -49,8 +49,8 @@ TEST(HudLayoutTest, ThumbControlsNeitherOverlapNorLeaveTheScreen) {
   // The buttons and read-outs a thumb reaches for, bottom left and bottom right. The
   // movement stick is not among them: it shows only under a thumb.
   const std::vector<std::string> controls = {
-      "Health",      "Medkits",      "HealButton", "SprintButton",       "ShootJoystick",
-      "ShootButton", "ReloadButton", "AimButton",  "SwitchWeaponButton", "WeaponUI"};
+      "Health",       "Medkits",   "HealButton",         "SprintButton", "ShootJoystick",
+      "ReloadButton", "AimButton", "SwitchWeaponButton", "WeaponUI"};
   for (Vector2 screen : {Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{2400, 1080}}) {
     SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
     HudLayout hud(screen);
@@ -81,8 +81,8 @@ TEST(HudLayoutTest, TouchAreasLieUnderTheButtonsAndTheLookFieldOverTheFireStick)
   HudLayout hud;
   EXPECT_EQ(hud.FrontMostAt("ShootJoystick"), "LookField");
   EXPECT_EQ(hud.FrontMostAt("MoveJoystick"), "MoveArea");
-  for (const char* button : {"ReloadButton", "AimButton", "SwitchWeaponButton", "ShootButton",
-                             "SprintButton", "HealButton"}) {
+  for (const char* button :
+       {"ReloadButton", "AimButton", "SwitchWeaponButton", "SprintButton", "HealButton"}) {
     EXPECT_EQ(hud.FrontMostAt(button), button);
   }
 }

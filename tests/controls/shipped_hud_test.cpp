@@ -10,6 +10,17 @@
 namespace rw::testing {
 namespace {
 
+/// The shown object under `root` whose label reads `text`, or null.
+SceneObject* Labelled(SceneObject& root, std::string_view text) {
+  if (const Text* label = root.GetComponent<Text>()) {
+    if (label->text == text && root.activeInHierarchy()) return &root;
+  }
+  for (SceneObject* child : root.transform.children()) {
+    if (SceneObject* found = Labelled(*child, text)) return found;
+  }
+  return nullptr;
+}
+
 // The Yard's player rig and HUD, played with scripted fingers and keys at a 1920x1080
 // screen (one UI unit per pixel).
 class ShippedHud : public ::testing::Test {
@@ -155,6 +166,25 @@ TEST_F(ShippedHud, MovementStickComesToWhereTheThumbLandsAndHidesAtRest) {
   yard.Step(2);
   EXPECT_EQ(body.RunAxis, Vector2(0, 0));
   EXPECT_FALSE(shown()) << "let go";
+}
+
+TEST_F(ShippedHud, TheControlLabelledFireFiresAndTurnsTheView) {
+  yard.Step();
+  SceneObject* label = Labelled(yard.Hud(""), "FIRE");
+  ASSERT_NE(label, nullptr);
+  const Vector2 at = label->GetComponent<RectTransform>()->screenRect().center();
+  const int loaded = shooter.currentWeapon->ammoInMag;
+  const float yaw = yard.player().transform.eulerAngles().y;
+  yard.input().TouchDown(0, at, yard.now());
+  yard.Step();
+  yard.input().TouchMove(0, at + Vector2{40, 0}, yard.now());
+  yard.StepSeconds(0.5);
+  EXPECT_TRUE(shooter.shooting);
+  EXPECT_LT(shooter.currentWeapon->ammoInMag, loaded);
+  EXPECT_NEAR(yard.player().transform.eulerAngles().y - yaw, 10, 1e-3f);
+  yard.input().TouchUp(0, at + Vector2{40, 0}, yard.now());
+  yard.Step(2);
+  EXPECT_FALSE(shooter.shooting);
 }
 
 }  // namespace
