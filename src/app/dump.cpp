@@ -1,10 +1,12 @@
 #include "app/dump.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/preferences.h"
 #include "platform/scene.h"
+#include "platform/scene_loading.h"
 #include "platform/ui.h"
 #include "player/player.h"
 #include "player/wave_counter.h"
@@ -33,6 +35,46 @@ void CollectTexts(const SceneObject& object, Json& out) {
     out.push_back({{"path", PathOf(object)}, {"text", text->text}});
   }
   for (const SceneObject* child : object.transform.children()) CollectTexts(*child, out);
+}
+
+// Hundredths are finer than a player can see and keep the numbers readable.
+double Rounded(float value) {
+  return std::nearbyint(static_cast<double>(value) * 100) / 100;
+}
+
+Json Colour(const Graphic& graphic) {
+  const Vector4 drawn = graphic.color * graphic.tint;
+  return {Rounded(drawn.r), Rounded(drawn.g), Rounded(drawn.b), Rounded(drawn.a)};
+}
+
+// What draws on the screen: active, enabled, not fully transparent, and for a label not
+// empty. Images say how they are tinted and how much of them is filled.
+void CollectShownElements(const SceneObject& object, Json& out) {
+  if (!object.activeInHierarchy()) return;
+  const Graphic* graphic = object.GetComponent<Graphic>();
+  const RectTransform* rect = graphic ? graphic->rectTransform() : nullptr;
+  const Text* text = dynamic_cast<const Text*>(graphic);
+  const bool shown = rect && graphic->isActiveAndEnabled() &&
+                     graphic->color.a * graphic->tint.a > 0 && (!text || !text->text.empty());
+  if (shown) {
+    const Rect screen = rect->screenRect();
+    Json element = {{"path", PathOf(object)},
+                    {"rect",
+                     {Rounded(screen.min.x), Rounded(screen.min.y), Rounded(screen.size().x),
+                      Rounded(screen.size().y)}}};
+    if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+      element["color"] = Colour(*image);
+      element["fill"] = image->type == Image::Type::Filled ? Rounded(image->fillAmount) : 1.0;
+    }
+    out.push_back(element);
+  }
+  for (const SceneObject* child : object.transform.children()) CollectShownElements(*child, out);
+}
+
+Json SceneName(Scene& scene) {
+  const SceneLoader* loader = scene.FindSystem<SceneLoader>();
+  if (!loader || loader->activeSceneName().empty()) return nullptr;
+  return loader->activeSceneName();
 }
 
 Json PlayerState(Scene& scene) {
@@ -110,10 +152,16 @@ Json StoreState(const PreferenceStore& store) {
 
 void RunDump::Capture(Scene& scene, const PreferenceStore& preferences) {
   Json texts = Json::array();
-  for (const SceneObject* root : scene.RootObjects()) CollectTexts(*root, texts);
+  Json elements = Json::array();
+  for (const SceneObject* root : scene.RootObjects()) {
+    CollectTexts(*root, texts);
+    CollectShownElements(*root, elements);
+  }
   Json snapshot = {{"frame", scene.time().frameCount},
                    {"time", scene.time().time},
+                   {"scene", SceneName(scene)},
                    {"texts", texts},
+                   {"ui", elements},
                    {"player", PlayerState(scene)},
                    {"waves", WaveState(scene)},
                    {"preferences", StoreState(preferences)}};

@@ -5,18 +5,11 @@
 #include <iomanip>
 
 #include "app/game_services.h"
-#include "app/run_instruments.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/input/scripted_input.h"
-#include "platform/navigation.h"
+#include "app/scene_services.h"
+#include "platform/input.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
-#include "platform/ui/event_system.h"
-#include "platform/video_ads.h"
-#include "state/developer_tools.h"
-#include "state/stored_progress.h"
 
 namespace rw {
 namespace {
@@ -32,47 +25,28 @@ std::int64_t FramesToRun(const Options& options) {
 }  // namespace
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
-  std::unique_ptr<GameServices> services = GameServices::Open(options, err);
-  if (!services) return 1;
-  PreferenceStore& preferences = services->preferences;
-  ContentLibrary& content = services->content;
+  std::unique_ptr<GameServices> game = GameServices::Open(options, err);
+  if (!game) return 1;
+  PreferenceStore& preferences = game->preferences;
   Scene scene(options.seed);
-  // Nothing reads what a headless frame would draw; the UI and the game run all the same.
-  scene.AddSystem<Renderer>(scene, std::make_unique<NullBackend>(FrameDetail::kNone));
-  scene.AddSystem<ScenePreferences>(preferences);
-  scene.AddSystem<VideoAds>(scene.time());
-  scene.AddSystem<Audio>(AudioOutput::kNone);
-  scene.AddSystem<Animation>();
-  scene.AddSystem<Navigation>(scene);
-  // A phone without a player: the scripted backend takes the input script's and the
-  // bot's touches, and the UI lays out on its screen.
-  ScriptedInput& input = ScriptedInput::Install(scene);
-  EventSystem::Install(scene);
-  if (options.developer) scene.AddSystem<DeveloperTools>();
-  std::string instrumentError;
-  std::unique_ptr<RunInstruments> instruments =
-      RunInstruments::Attach(options, scene, &input, out, instrumentError);
-  if (!instruments) {
-    err << "rotwalker: " << instrumentError << "\n";
-    return 2;
-  }
-  SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, services->buildList);
-  if (!options.scene.empty()) {
-    // A level started by name skips the menu, which would have set up a new store.
-    std::vector<int> unlockedWeapons;
-    RunFirstTimeSetup(preferences, unlockedWeapons);
-    if (auto error = loader.LoadNow(options.scene)) {
-      err << "rotwalker: cannot load scene \"" << options.scene << "\": " << error->message << "\n";
-      const bool badName = error->kind == ContentError::Kind::kRefusedName ||
-                           error->kind == ContentError::Kind::kNoSuchScene;
-      return badName ? 2 : 1;
-    }
-  }
+  // A phone without a player and without a picture: nothing reads what a headless frame
+  // would draw; the UI and the game run all the same, on the scripted backend's screen.
+  SceneDevices devices;
+  devices.renderBackend = std::make_unique<NullBackend>(FrameDetail::kNone);
+  std::unique_ptr<SceneServices> services =
+      SetUpSceneServices(scene, std::move(devices), *game, options, out, err);
+  if (!services) return 2;
+  SceneLoader& loader = *services->loader;
+  if (const int code = StartFirstScene(loader, preferences, options, err)) return code;
   const std::int64_t frames = FramesToRun(options);
   const auto started = std::chrono::steady_clock::now();
   for (std::int64_t i = 0; i < frames; ++i) {
     scene.Step(static_cast<float>(options.frameTime));
-    instruments->AfterFrame(scene, preferences);
+    if (services->input->GetKeyDown(Key::F12)) {
+      out << "screenshot: none at frame " << scene.time().frameCount
+          << ", a headless run draws no picture\n";
+    }
+    services->instruments->AfterFrame(scene, preferences);
   }
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
 
@@ -87,7 +61,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     out << "scene: " << loader.activeSceneName() << " (build index "
         << loader.activeSceneBuildIndex() << ")\n";
   }
-  return instruments->Finish(scene, preferences, wall.count(), out, err);
+  return services->instruments->Finish(scene, preferences, wall.count(), out, err);
 }
 
 }  // namespace rw

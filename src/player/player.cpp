@@ -207,6 +207,13 @@ void Player::Respawn() {
   SetBool(canvasAnimator, "Revive", true);
 }
 
+void Player::WithdrawSecondLife() {
+  if (!dead) return;
+  // "Revive" marks a death without a second life; the game-over trigger shows that screen.
+  SetBool(canvasAnimator, "Revive", true);
+  SetTrigger(canvasAnimator, "GameOver");
+}
+
 void Player::ResetLevel() {
   if (PlayerAdPlacements* placements = FindAdPlacements(scene())) placements->resetLevelAd();
 }
