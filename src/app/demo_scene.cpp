@@ -43,8 +43,8 @@ class Crosshair : public ScreenOverlay {
 
 class CrosshairOwner : public Component {
  public:
-  void OnEnable() override { RendererOf(scene()).AddOverlay(crosshair_); }
-  void OnDisable() override { RendererOf(scene()).RemoveOverlay(crosshair_); }
+  void OnEnable() override { Renderer::Of(scene()).AddOverlay(crosshair_); }
+  void OnDisable() override { Renderer::Of(scene()).RemoveOverlay(crosshair_); }
 
  private:
   Crosshair crosshair_;
@@ -79,7 +79,7 @@ void AddFigure(Scene& scene, Vector3 position, float yaw, MaterialRef skin, Mate
 }  // namespace
 
 void BuildDemoScene(Scene& scene) {
-  Renderer& renderer = RendererOf(scene);
+  Renderer& renderer = Renderer::Of(scene);
   renderer.ambientColor = {0.32f, 0.34f, 0.4f, 1};
 
   auto profile = std::make_shared<PostProcessProfile>();

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/content_errors.h"
 #include "platform/scene.h"
 #include "platform/schema/template_ref.h"
 #include "player/wave_counter.h"
-#include "weapons/content_errors.h"
 
 namespace rw {
 
