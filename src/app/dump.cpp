@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "common/object_path.h"
 #include "platform/preferences.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
@@ -20,19 +21,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string PathOf(const SceneObject& object) {
-  std::string path = object.name;
-  for (const Transform* at = object.transform.parent(); at; at = at->parent()) {
-    path = at->object().name + "/" + path;
-  }
-  return path;
-}
-
 void CollectTexts(const SceneObject& object, Json& out) {
   if (!object.activeInHierarchy()) return;
   if (const Text* text = object.GetComponent<Text>();
       text && text->isActiveAndEnabled() && !text->text.empty() && text->color.a > 0) {
-    out.push_back({{"path", PathOf(object)}, {"text", text->text}});
+    out.push_back({{"path", ObjectPath(object)}, {"text", text->text}});
   }
   for (const SceneObject* child : object.transform.children()) CollectTexts(*child, out);
 }
