@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "controls/rigidbody_first_person_controller.h"
 #include "platform/preferences.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
@@ -106,6 +107,17 @@ Json PlayerState(Scene& scene) {
                                   {"magazineSize", weapon->magazineSize}};
     }
     state["loadout"] = loadout;
+  }
+  if (const auto* body = object->GetComponent<RigidbodyFirstPersonController>()) {
+    // Signed pitch: negative looks up, as the look's clamp counts it.
+    float pitch = body->cam ? body->cam->localEulerAngles().x : 0;
+    if (pitch > 180) pitch -= 360;
+    const Vector3 velocity = body->Velocity();
+    state["view"] = {{"yaw", Rounded(EulerAngles(object->transform.rotation()).y)},
+                     {"pitch", Rounded(pitch)}};
+    state["movement"] = {{"speed", Rounded(glm::length(Vector2{velocity.x, velocity.z}))},
+                         {"running", body->movementSettings.Running()},
+                         {"aiming", body->movementSettings.aiming}};
   }
   return state;
 }
