@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/object_path.h"
+#include "controls/rigidbody_first_person_controller.h"
 #include "platform/preferences.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
@@ -51,7 +52,7 @@ void CollectShownElements(const SceneObject& object, Json& out) {
                      graphic->color.a * graphic->tint.a > 0 && (!text || !text->text.empty());
   if (shown) {
     const Rect screen = rect->screenRect();
-    Json element = {{"path", PathOf(object)},
+    Json element = {{"path", ObjectPath(object)},
                     {"rect",
                      {Rounded(screen.min.x), Rounded(screen.min.y), Rounded(screen.size().x),
                       Rounded(screen.size().y)}}};
@@ -65,7 +66,7 @@ void CollectShownElements(const SceneObject& object, Json& out) {
 }
 
 Json SceneName(Scene& scene) {
-  const SceneLoader* loader = scene.FindSystem<SceneLoader>();
+  const SceneLoader* loader = SceneLoader::Of(scene);
   if (!loader || loader->activeSceneName().empty()) return nullptr;
   return loader->activeSceneName();
 }
@@ -99,6 +100,17 @@ Json PlayerState(Scene& scene) {
                                   {"magazineSize", weapon->magazineSize}};
     }
     state["loadout"] = loadout;
+  }
+  if (const auto* body = object->GetComponent<RigidbodyFirstPersonController>()) {
+    // Signed pitch: negative looks up, as the look's clamp counts it.
+    float pitch = body->cam ? body->cam->localEulerAngles().x : 0;
+    if (pitch > 180) pitch -= 360;
+    const Vector3 velocity = body->Velocity();
+    state["view"] = {{"yaw", Rounded(EulerAngles(object->transform.rotation()).y)},
+                     {"pitch", Rounded(pitch)}};
+    state["movement"] = {{"speed", Rounded(glm::length(Vector2{velocity.x, velocity.z}))},
+                         {"running", body->movementSettings.Running()},
+                         {"aiming", body->movementSettings.aiming}};
   }
   return state;
 }

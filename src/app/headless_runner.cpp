@@ -24,44 +24,74 @@ std::int64_t FramesToRun(const Options& options) {
 
 }  // namespace
 
-int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
-  std::unique_ptr<GameServices> game = GameServices::Open(options, err);
-  if (!game) return 1;
-  PreferenceStore& preferences = game->preferences;
-  Scene scene(options.seed);
+HeadlessRun::HeadlessRun(const Options& options, std::ostream& out, std::ostream& err)
+    : options_(options), out_(out), err_(err) {}
+
+HeadlessRun::~HeadlessRun() = default;
+
+std::unique_ptr<HeadlessRun> HeadlessRun::Start(const Options& options, std::ostream& out,
+                                                std::ostream& err, int& exitCode) {
+  std::unique_ptr<HeadlessRun> run(new HeadlessRun(options, out, err));
+  run->game_ = GameServices::Open(options, err);
+  if (!run->game_) {
+    exitCode = 1;
+    return nullptr;
+  }
+  run->scene_ = std::make_unique<Scene>(options.seed);
   // A phone without a player and without a picture: nothing reads what a headless frame
   // would draw; the UI and the game run all the same, on the scripted backend's screen.
   SceneDevices devices;
   devices.renderBackend = std::make_unique<NullBackend>(FrameDetail::kNone);
-  std::unique_ptr<SceneServices> services =
-      SetUpSceneServices(scene, std::move(devices), *game, options, out, err);
-  if (!services) return 2;
-  SceneLoader& loader = *services->loader;
-  if (const int code = StartFirstScene(loader, preferences, options, err)) return code;
+  run->services_ =
+      SetUpSceneServices(*run->scene_, std::move(devices), *run->game_, options, out, err);
+  if (!run->services_) {
+    exitCode = 2;
+    return nullptr;
+  }
+  exitCode = StartFirstScene(*run->services_->loader, run->game_->preferences, options, err);
+  if (exitCode != 0) return nullptr;
+  return run;
+}
+
+PreferenceStore& HeadlessRun::preferences() {
+  return game_->preferences;
+}
+
+void HeadlessRun::StepFrame() {
+  scene_->Step(static_cast<float>(options_.frameTime));
+  if (services_->input->GetKeyDown(Key::F12)) {
+    out_ << "screenshot: none at frame " << scene_->time().frameCount
+         << ", a headless run draws no picture\n";
+  }
+  services_->instruments->AfterFrame(*scene_, game_->preferences);
+}
+
+int HeadlessRun::Finish(double wallSeconds) {
+  const PreferenceStore& store = game_->preferences;
+  const SceneLoader& loader = *services_->loader;
+  out_ << std::fixed << "headless: " << scene_->time().frameCount << " frames, "
+       << std::setprecision(3) << scene_->time().time << " s of game time at "
+       << std::setprecision(6) << options_.frameTime << " s per frame, seed " << options_.seed
+       << ", " << scene_->objectCount() << " objects, " << std::setprecision(3) << wallSeconds
+       << " s wall\n"
+       << "preferences: "
+       << (store.persistent() ? store.file().string() : std::string("in memory only")) << "\n";
+  if (!loader.activeSceneName().empty()) {
+    out_ << "scene: " << loader.activeSceneName() << " (build index "
+         << loader.activeSceneBuildIndex() << ")\n";
+  }
+  return services_->instruments->Finish(*scene_, game_->preferences, wallSeconds, out_, err_);
+}
+
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
+  int exitCode = 0;
+  std::unique_ptr<HeadlessRun> run = HeadlessRun::Start(options, out, err, exitCode);
+  if (!run) return exitCode;
   const std::int64_t frames = FramesToRun(options);
   const auto started = std::chrono::steady_clock::now();
-  for (std::int64_t i = 0; i < frames; ++i) {
-    scene.Step(static_cast<float>(options.frameTime));
-    if (services->input->GetKeyDown(Key::F12)) {
-      out << "screenshot: none at frame " << scene.time().frameCount
-          << ", a headless run draws no picture\n";
-    }
-    services->instruments->AfterFrame(scene, preferences);
-  }
+  for (std::int64_t i = 0; i < frames; ++i) run->StepFrame();
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
-
-  out << std::fixed << "headless: " << scene.time().frameCount << " frames, "
-      << std::setprecision(3) << scene.time().time << " s of game time at " << std::setprecision(6)
-      << options.frameTime << " s per frame, seed " << options.seed << ", " << scene.objectCount()
-      << " objects, " << std::setprecision(3) << wall.count() << " s wall\n"
-      << "preferences: "
-      << (preferences.persistent() ? preferences.file().string() : std::string("in memory only"))
-      << "\n";
-  if (!loader.activeSceneName().empty()) {
-    out << "scene: " << loader.activeSceneName() << " (build index "
-        << loader.activeSceneBuildIndex() << ")\n";
-  }
-  return services->instruments->Finish(scene, preferences, wall.count(), out, err);
+  return run->Finish(wall.count());
 }
 
 }  // namespace rw
