@@ -75,6 +75,8 @@ Json PlayerState(Scene& scene) {
   SceneObject* object = scene.FindWithTag("Player");
   const Player* player = object ? object->GetComponent<Player>() : nullptr;
   if (!player) return nullptr;
+  // Where zombies see the player: the body's centre, not the rig's origin at its feet.
+  const Vector3 centre = player->BodyCentre();
   Json state = {{"health", player->health},
                 {"dead", player->dead},
                 {"respawned", player->respawned},
@@ -83,9 +85,7 @@ Json PlayerState(Scene& scene) {
                 {"waves", player->waves},
                 {"points", player->points},
                 {"moneyEarned", player->moneyEarned},
-                {"position",
-                 {object->transform.position().x, object->transform.position().y,
-                  object->transform.position().z}}};
+                {"position", {centre.x, centre.y, centre.z}}};
   if (const PlayerShoot* shoot = object->GetComponent<PlayerShoot>()) {
     Json loadout = {{"equippedWeapons", shoot->equippedWeapons},
                     {"currentWeaponSlot", shoot->currentWeaponSlot},

@@ -55,6 +55,13 @@ void Player::RefreshHealth() {
   SetFill(healthBar, static_cast<float>(health) / kFullHealth);
 }
 
+Vector3 Player::BodyCentre() const {
+  if (const auto* capsule = object().GetComponent<CapsuleCollider>()) {
+    return transform().TransformPoint(capsule->center);
+  }
+  return transform().position();
+}
+
 void Player::TakeDamage(int damage) {
   if (playerShoot) playerShoot->healing = false;
   CancelRepeating(kRegenerate);

@@ -125,6 +125,10 @@ class Player : public Component {
   /// Shows `health` in the label and the bar.
   void RefreshHealth();
 
+  /// The player's position as zombies see, chase and reach for it: the centre of the
+  /// body's capsule, wherever the rig puts its origin (the shipped one stands it on the feet).
+  Vector3 BodyCentre() const;
+
  private:
   void PlayHurtSound();
   void SetDisabledOnDeath(bool enabled);
