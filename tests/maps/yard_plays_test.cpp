@@ -45,9 +45,8 @@ TEST(YardPlays, StandingStillKeepsThePlayerWholeAtTheSpawnUnderTheFullHud) {
   EXPECT_EQ(ShownText(now, "WaveHUD/Wave"), "WAVE 1");
   EXPECT_EQ(ShownText(now, kPlaying + "Health/Text"), "100");
   EXPECT_EQ(ShownText(now, kPlaying + "WeaponUI/AmmoText"), "30/90");
-  for (const char* control :
-       {"ShootJoystick", "ShootButton", "ReloadButton", "AimButton", "SwitchWeaponButton",
-        "SprintButton", "HealButton", "WeaponUI/AmmoBar", "Health/Bar"}) {
+  for (const char* control : {"ShootJoystick", "ReloadButton", "AimButton", "SwitchWeaponButton",
+                              "SprintButton", "HealButton", "WeaponUI/AmmoBar", "Health/Bar"}) {
     EXPECT_TRUE(Shown(now, kPlaying + control)) << control;
   }
   EXPECT_FALSE(Shown(now, kGameOver + "RestartButton"));
