@@ -144,7 +144,7 @@ float RigidbodyFirstPersonController::ProbeDistance(float extraReach) const {
 
 void RigidbodyFirstPersonController::GroundCheck() {
   m_PreviouslyGrounded = m_IsGrounded;
-  const std::optional<RaycastHit> hit = Physics(scene()).SphereCast(
+  const std::optional<RaycastHit> hit = PhysicsWorld::Of(scene()).SphereCast(
       CapsuleCentre(), ProbeRadius(), -kUp, ProbeDistance(advancedSettings.groundCheckDistance),
       LayerMask::All(), QueryTriggers::Ignore);
   m_IsGrounded = hit.has_value();
@@ -153,10 +153,10 @@ void RigidbodyFirstPersonController::GroundCheck() {
 }
 
 void RigidbodyFirstPersonController::StickToGroundHelper() {
-  const std::optional<RaycastHit> hit =
-      Physics(scene()).SphereCast(CapsuleCentre(), ProbeRadius(), -kUp,
-                                  ProbeDistance(advancedSettings.stickToGroundHelperDistance),
-                                  LayerMask::All(), QueryTriggers::Ignore);
+  const std::optional<RaycastHit> hit = PhysicsWorld::Of(scene()).SphereCast(
+      CapsuleCentre(), ProbeRadius(), -kUp,
+      ProbeDistance(advancedSettings.stickToGroundHelperDistance), LayerMask::All(),
+      QueryTriggers::Ignore);
   if (!hit || Angle(hit->normal, kUp) >= kStickToGroundMaxSlope) return;
   Rigidbody* body = m_RigidBody.get();
   body->SetVelocity(ProjectOnPlane(body->velocity(), hit->normal));

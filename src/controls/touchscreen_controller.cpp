@@ -43,10 +43,13 @@ void TouchscreenController::FrameTick() {
     }
   }
 
+  // The look keeps the lock it is told of, or it would capture the pointer again at once.
   if (input->GetKeyDown(Key::E)) {
     CaptureCursor(*input, false);
+    if (RigidbodyFirstPersonController* body = fps.get()) body->mouseLook.m_cursorIsLocked = false;
   } else if (input->GetKeyDown(Key::R)) {
     CaptureCursor(*input, true);
+    if (RigidbodyFirstPersonController* body = fps.get()) body->mouseLook.m_cursorIsLocked = true;
   }
 }
 
