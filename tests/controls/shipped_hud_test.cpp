@@ -10,17 +10,6 @@
 namespace rw::testing {
 namespace {
 
-/// The shown object under `root` whose label reads `text`, or null.
-SceneObject* Labelled(SceneObject& root, std::string_view text) {
-  if (const Text* label = root.GetComponent<Text>()) {
-    if (label->text == text && root.activeInHierarchy()) return &root;
-  }
-  for (SceneObject* child : root.transform.children()) {
-    if (SceneObject* found = Labelled(*child, text)) return found;
-  }
-  return nullptr;
-}
-
 // The Yard's player rig and HUD, played with scripted fingers and keys at a 1920x1080
 // screen (one UI unit per pixel).
 class ShippedHud : public ::testing::Test {
@@ -170,7 +159,7 @@ TEST_F(ShippedHud, MovementStickComesToWhereTheThumbLandsAndHidesAtRest) {
 
 TEST_F(ShippedHud, TheControlLabelledFireFiresAndTurnsTheView) {
   yard.Step();
-  SceneObject* label = Labelled(yard.Hud(""), "FIRE");
+  SceneObject* label = ShownText(yard.Hud(""), "FIRE");
   ASSERT_NE(label, nullptr);
   const Vector2 at = label->GetComponent<RectTransform>()->screenRect().center();
   const int loaded = shooter.currentWeapon->ammoInMag;

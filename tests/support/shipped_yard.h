@@ -12,6 +12,10 @@
 
 namespace rw::testing {
 
+/// The object at or under `root` whose text label reads `text` and is shown (active, not
+/// fully transparent), or null.
+SceneObject* ShownText(SceneObject& root, std::string_view text);
+
 class ShippedYard {
  public:
   /// Loads the Yard; no frame has run yet, so the input can still be set up (a desktop
