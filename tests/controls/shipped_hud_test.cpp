@@ -196,5 +196,23 @@ TEST_F(ShippedHud, CrosshairOpensWhileWalking) {
   EXPECT_NEAR(upright(), 30, 0.5f) << "walking";
 }
 
+TEST_F(ShippedHud, AmmoBarEmptiesWithTheMagazineAndFillsWithTheReload) {
+  yard.Step();
+  const Image& bar = *yard.Hud("Playing/WeaponUI/AmmoBar").GetComponent<Image>();
+  EXPECT_FLOAT_EQ(bar.fillAmount, 1);
+  const Vector2 fire = yard.Centre("Playing/ShootJoystick");
+  yard.input().TouchDown(0, fire, yard.now());
+  yard.StepSeconds(0.5);
+  yard.input().TouchUp(0, fire, yard.now());
+  yard.Step(2);
+  const PlayerWeapon& rifle = *shooter.currentWeapon;
+  ASSERT_LT(rifle.ammoInMag, 30);
+  EXPECT_FLOAT_EQ(bar.fillAmount, rifle.ammoInMag / 30.0f);
+  yard.input().Tap(0, yard.Centre("Playing/ReloadButton"), yard.now(), 0.1);
+  yard.StepSeconds(3);
+  EXPECT_EQ(rifle.ammoInMag, 30);
+  EXPECT_FLOAT_EQ(bar.fillAmount, 1);
+}
+
 }  // namespace
 }  // namespace rw::testing
