@@ -30,7 +30,7 @@ ShippedYard::ShippedYard(Vector2 screenSize) : stage(world.scene(), screenSize) 
 }
 
 SceneObject& ShippedYard::Hud(std::string_view path) {
-  const std::string full = "Player/HUD/" + std::string(path);
+  const std::string full = path.empty() ? "Player/HUD" : "Player/HUD/" + std::string(path);
   if (SceneObject* found = world.scene().Find(full)) return *found;
   ADD_FAILURE() << "no HUD object " << full;
   return world.Create("Missing " + full);

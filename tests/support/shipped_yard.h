@@ -23,7 +23,8 @@ class ShippedYard {
   explicit ShippedYard(Vector2 screenSize = Input::kDefaultScreenSize);
 
   SceneObject& player() { return *player_; }
-  /// The HUD object at `path` below "Player/HUD"; fails the test when missing.
+  /// The HUD object at `path` below "Player/HUD" (the HUD itself for ""); fails the test
+  /// when missing.
   SceneObject& Hud(std::string_view path);
   /// The screen centre of that HUD object, pixels.
   Vector2 Centre(std::string_view path);
