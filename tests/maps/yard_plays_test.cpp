@@ -116,6 +116,19 @@ TEST(YardPlays, AKeyboardAndMouseScriptTurnsWithTheMouseAndWalksWithTheKeys) {
   EXPECT_GT(moved, 3);
 }
 
+TEST(YardPlays, EFreesThePointerUntilRCapturesItAgain) {
+  YardPlay play(R"({"device": "keyboardAndMouse", "events": [
+      {"at": 0.5, "key": "E"},
+      {"at": 1.5, "key": "R"}]})");
+  play.PlayUntil(0.4);
+  EXPECT_EQ(play.See()["pointer"], Json::parse(R"({"locked": true, "visible": false})"));
+  play.PlayUntil(1.4);
+  EXPECT_EQ(play.See()["pointer"], Json::parse(R"({"locked": false, "visible": true})"))
+      << "still free a second after E";
+  play.PlayUntil(1.8);
+  EXPECT_EQ(play.See()["pointer"], Json::parse(R"({"locked": true, "visible": false})"));
+}
+
 TEST(YardPlays, TheFireStickSpendsRoundsAndTheReloadButtonRefillsTheMagazine) {
   YardPlay play(std::string(R"({"events": [
       {"at": 0.5, "tap": )") +
