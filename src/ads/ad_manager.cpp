@@ -22,12 +22,12 @@ void AdManager::OnRemove() {
 }
 
 bool AdManager::AdsEnabled() {
-  PreferenceStore* store = Preferences(scene());
+  PreferenceStore* store = PreferenceStore::Of(scene());
   return store && store->GetInt(keys::kEnableAds, 0) != 0;
 }
 
 void AdManager::Show(const char* placement, void (AdManager::*onResult)(AdShowResult)) {
-  VideoAds* ads = scene().FindSystem<VideoAds>();
+  VideoAds* ads = VideoAds::Of(scene());
   if (!ads) return;
   ads->Show(placement, [self = Ref<AdManager>(this), onResult](AdShowResult result) {
     if (AdManager* manager = self.get()) (manager->*onResult)(result);
@@ -37,7 +37,7 @@ void AdManager::Show(const char* placement, void (AdManager::*onResult)(AdShowRe
 bool AdManager::MaybeShowLevelVideo(float probability, void (AdManager::*onResult)(AdShowResult)) {
   if (!AdsEnabled()) return false;
   const float draw = scene().random().Range(0.0f, 1.0f);
-  const VideoAds* ads = scene().FindSystem<VideoAds>();
+  const VideoAds* ads = VideoAds::Of(scene());
   if (draw >= probability || !ads || !ads->IsReady(kLevelVideo)) return false;
   Show(kLevelVideo, onResult);
   return true;
@@ -68,7 +68,7 @@ void AdManager::respawnAd() {
     RespawnPlayer();
     return;
   }
-  const VideoAds* ads = scene().FindSystem<VideoAds>();
+  const VideoAds* ads = VideoAds::Of(scene());
   if (ads && ads->IsReady(kRespawnVideo)) {
     Show(kRespawnVideo, &AdManager::HandleShowResultRespawn);
   } else {
@@ -86,7 +86,7 @@ void AdManager::HandleShowResultRespawn(AdShowResult result) {
 }
 
 void AdManager::ReloadLevel() {
-  const SceneLoader* loader = scene().FindSystem<SceneLoader>();
+  const SceneLoader* loader = SceneLoader::Of(scene());
   if (!loader) return;
   // A scene started by name from outside the build list has no index to reload by.
   if (loader->activeSceneBuildIndex() >= 0) {

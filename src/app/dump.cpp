@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "common/object_path.h"
 #include "controls/rigidbody_first_person_controller.h"
 #include "platform/input.h"
 #include "platform/preferences.h"
@@ -22,19 +23,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string PathOf(const SceneObject& object) {
-  std::string path = object.name;
-  for (const Transform* at = object.transform.parent(); at; at = at->parent()) {
-    path = at->object().name + "/" + path;
-  }
-  return path;
-}
-
 void CollectTexts(const SceneObject& object, Json& out) {
   if (!object.activeInHierarchy()) return;
   if (const Text* text = object.GetComponent<Text>();
       text && text->isActiveAndEnabled() && !text->text.empty() && text->color.a > 0) {
-    out.push_back({{"path", PathOf(object)}, {"text", text->text}});
+    out.push_back({{"path", ObjectPath(object)}, {"text", text->text}});
   }
   for (const SceneObject* child : object.transform.children()) CollectTexts(*child, out);
 }
@@ -60,7 +53,7 @@ void CollectShownElements(const SceneObject& object, Json& out) {
                      graphic->color.a * graphic->tint.a > 0 && (!text || !text->text.empty());
   if (shown) {
     const Rect screen = rect->screenRect();
-    Json element = {{"path", PathOf(object)},
+    Json element = {{"path", ObjectPath(object)},
                     {"rect",
                      {Rounded(screen.min.x), Rounded(screen.min.y), Rounded(screen.size().x),
                       Rounded(screen.size().y)}}};
@@ -81,7 +74,7 @@ Json Pointer(Scene& scene) {
 }
 
 Json SceneName(Scene& scene) {
-  const SceneLoader* loader = scene.FindSystem<SceneLoader>();
+  const SceneLoader* loader = SceneLoader::Of(scene);
   if (!loader || loader->activeSceneName().empty()) return nullptr;
   return loader->activeSceneName();
 }

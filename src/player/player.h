@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "common/content_errors.h"
 #include "platform/scene.h"
 #include "platform/schema/template_ref.h"
-#include "weapons/content_errors.h"
 
 namespace rw {
 
