@@ -56,6 +56,8 @@ const std::string kUnknownField = Object(R"({"type": "Kinds", "fields": {"speed"
 const std::string kWrongType = Object(R"({"type": "Kinds", "fields": {"count": "three"}})");
 const std::string kWrongNested =
     Object(R"({"type": "Kinds", "fields": {"gaits": [{}, {"ForwardSpeed": true}]}})");
+const std::string kBeyondDoubles = Object(R"({"type": "Kinds", "fields": {"weight": 1e999}})");
+const std::string kBeyondFloats = Object(R"({"type": "Kinds", "fields": {"weight": 1e39}})");
 const std::string kBadEnum = Object(R"({"type": "Kinds", "fields": {"mood": "Sleepy"}})");
 const std::string kBrokenPath =
     Object(R"({"type": "Kinds", "fields": {"target": "@Holder/Nope"}})");
@@ -102,6 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
                  kWrongNested.c_str(),
                  Kind::kInvalid,
                  {"field \"gaits[1].ForwardSpeed\"", "expected a number, got true"}},
+        BadScene{
+            "number beyond the range of doubles",
+            kBeyondDoubles.c_str(),
+            Kind::kInvalid,
+            {"scenes/Bad.json", "object \"Holder/Thing\", component \"Kinds\", field \"weight\"",
+             "the number 1e999 is beyond the range of numbers"}},
+        BadScene{"number beyond doubles in a transform",
+                 R"({"objects": [{"name": "A", "transform": {"position": [0, -1e999, 0]}}]})",
+                 Kind::kInvalid,
+                 {"scenes/Bad.json", "object \"A\", field \"transform.position[1]\"", "-1e999"}},
+        BadScene{"number beyond the range of floats",
+                 kBeyondFloats.c_str(),
+                 Kind::kInvalid,
+                 {"\"Holder/Thing\"", "field \"weight\"", "within the range of floats"}},
         BadScene{"unknown enum name",
                  kBadEnum.c_str(),
                  Kind::kInvalid,

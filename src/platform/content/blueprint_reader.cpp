@@ -1,6 +1,7 @@
 #include "platform/content/blueprint_reader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/content/failure.h"
 #include "platform/content/value_reader.h"
@@ -128,9 +129,10 @@ void BlueprintReader::ReadTransform(ObjectBlueprint& blueprint, const json& valu
                       : key == "scale"    ? &blueprint.scale
                                           : nullptr;
     if (!target) FailAt(&blueprint, "unknown key " + Quoted(key) + " in \"transform\"");
-    const bool numbers =
-        part.is_array() && part.size() == 3 &&
-        std::all_of(part.begin(), part.end(), [](const json& n) { return n.is_number(); });
+    const bool numbers = part.is_array() && part.size() == 3 &&
+                         std::all_of(part.begin(), part.end(), [](const json& n) {
+                           return n.is_number() && std::isfinite(n.get<float>());
+                         });
     if (!numbers) {
       FailAt(&blueprint,
              "transform " + Quoted(key) + ": expected [x, y, z], got " + Describe(part));
