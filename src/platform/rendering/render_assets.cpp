@@ -37,6 +37,14 @@ Json ReadJson(const std::filesystem::path& path) {
   return std::move(*document);
 }
 
+// A value for a message: lists and objects by their size, as a nested one would not fit
+// on a line (nor be printed without recursing through every level).
+std::string Shown(const Json& value) {
+  if (value.is_array()) return "a list of " + std::to_string(value.size());
+  if (value.is_object()) return "an object";
+  return value.dump();
+}
+
 // [r, g, b], [r, g, b, a] or "#rrggbb[aa]".
 Color ReadColor(const Json& value, const std::string& where) {
   if (value.is_array() && (value.size() == 3 || value.size() == 4) &&
@@ -58,7 +66,7 @@ Color ReadColor(const Json& value, const std::string& where) {
     }
   }
   throw RenderContentError(where + ": expected a colour [r, g, b, a] or \"#rrggbb[aa]\", got " +
-                           value.dump());
+                           Shown(value));
 }
 
 // Reads the keys of one JSON object into the fields a table names; any other key, or a
@@ -126,7 +134,7 @@ class FieldTable {
   }
   [[noreturn]] void Fail(const char* key, const char* expected, const Json& value) const {
     throw RenderContentError(where_ + ": \"" + key + "\" must be " + expected + ", got " +
-                             value.dump());
+                             Shown(value));
   }
 
   std::string where_;
