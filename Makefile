@@ -4,7 +4,7 @@ PRESET ?= debug
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 
-.PHONY: run test deps configure build asan bench format clean
+.PHONY: run test deps configure build asan bench fuzz format clean
 
 run: build
 	./build/$(PRESET)/src/rotwalker $(RUN_ARGS)
@@ -28,6 +28,13 @@ asan:
 bench:
 	$(MAKE) build PRESET=release
 	for b in build/release/bench/bench_*; do $$b; done
+
+# Each fuzz program (fuzz/) for FUZZ_SECONDS, seeded from the shipped content; findings
+# land in build/fuzz/findings.
+FUZZ_SECONDS ?= 60
+fuzz:
+	scripts/install-deps fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
