@@ -83,6 +83,7 @@ class Scene final : private ObjectLiveness {
   };
 
   bool IsAlive(ObjectId id) const override;
+  bool IsActive(ObjectId id) const override;
   std::uint32_t ActivationEpoch(ObjectId id) const override;
 
   SceneObject& NewObject(std::string name, Transform* parent, bool awake);

@@ -6,6 +6,7 @@
 #include "player/player.h"
 #include "support/game_stage.h"
 #include "support/world.h"
+#include "waves/zombie_group.h"
 #include "zombies/zombie.h"
 
 namespace rw {
@@ -81,6 +82,29 @@ TEST_F(YardZombies, AZombieInContactStrikesAgainAsSoonAsItsLastBlowIsOver) {
   for (std::size_t i = 1; i < hits.size(); ++i) {
     EXPECT_LT(hits[i] - hits[i - 1], blow + 0.1) << "blow " << i;
   }
+}
+
+// A scripted level's group volume kills and hides zombies too tough to die of its blow; a
+// hidden zombie's check still runs, but the blows it starts must land nowhere.
+TEST_F(YardZombies, AZombieHiddenByAGroupVolumeNoLongerHurtsThePlayer) {
+  // The volume appears round the player while the body is still awake from its drop.
+  const Vector3 feet = PlayerFeet();
+  Zombie& brute = Spawn("zombies/brute", StandingPoint({feet.x, 0, feet.z + 1.5f}), 180);
+  SceneObject& volume = world.Create("Group");
+  volume.SetLayer(layers::kIgnoreRaycast);
+  volume.transform.SetPosition(feet + Vector3{0, 1, 0});
+  auto& group = volume.AddComponent<ZombieGroup>();
+  group.disableGroup = true;
+  group.zombiesToDisable = {Ref<SceneObject>(brute.object())};
+  auto& box = volume.AddComponent<BoxCollider>();
+  box.size = {3, 3, 3};
+  box.isTrigger = true;
+  world.StepSeconds(0.1);
+  ASSERT_FALSE(brute.object().activeSelf());
+  ASSERT_FALSE(brute.dead);
+  ASSERT_TRUE(brute.inSight);
+  world.StepSeconds(10);
+  EXPECT_EQ(player->health, 100);
 }
 
 }  // namespace

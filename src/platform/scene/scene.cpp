@@ -147,6 +147,11 @@ bool Scene::IsAlive(ObjectId id) const {
   return Resolve(id) != nullptr;
 }
 
+bool Scene::IsActive(ObjectId id) const {
+  const SceneObject* object = Resolve(id);
+  return object && object->activeInHierarchy_;
+}
+
 std::uint32_t Scene::ActivationEpoch(ObjectId id) const {
   SceneObject* object = Resolve(id);
   return object ? object->activationEpoch_ : 0;
