@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/content_errors.h"
 #include "platform/scene.h"
-#include "weapons/content_errors.h"
 #include "weapons/zombie_target.h"
 
 namespace rw {

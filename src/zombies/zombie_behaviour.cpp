@@ -97,7 +97,7 @@ Vector3 Zombie::PlayerPosition() const {
 bool Zombie::SeesPlayer() {
   const Vector3 from = transform().position();
   const std::optional<RaycastHit> hit =
-      Physics(scene()).Raycast(from, PlayerPosition() - from, viewDistance);
+      PhysicsWorld::Of(scene()).Raycast(from, PlayerPosition() - from, viewDistance);
   if (!hit || !hit->transform || !hit->transform->object().CompareTag("Player")) return false;
   angleToPlayer = AngleToPlayerFromHead();
   return angleToPlayer < viewAngle;
@@ -164,7 +164,7 @@ void Zombie::FindNewDestination() {
   Random& random = scene().random();
   const Vector3 candidate = transform().position() + random.InsideUnitSphere() * maxWanderDistance;
   const float radius = random.Range(0.0f, maxWanderDistance);
-  const Navigation* navigation = scene().FindSystem<Navigation>();
+  const Navigation* navigation = Navigation::Of(scene());
   if (!navigation || !agent) return;
   // Sampling that finds nothing keeps the current destination.
   const NavMeshHit sample = navigation->SamplePosition(candidate, radius, kWalkableAreaMask);

@@ -33,10 +33,10 @@ class YardZombies : public ::testing::Test {
 
   /// A copy of a shipped zombie template standing at `at`, facing `yaw` degrees.
   Zombie& Spawn(const std::string& path, Vector3 at, float yaw) {
-    ContentResult<TemplateRef> loaded = stage.content->LoadTemplate(path);
+    ContentResult<TemplateRef> loaded = stage.content.LoadTemplate(path);
     if (!loaded.ok()) throw std::runtime_error(loaded.error().message);
     SceneObject* zombie = Instantiate(world.scene(), loaded.value(), at, Euler(0, yaw, 0));
-    Physics(world.scene()).SyncTransforms();
+    PhysicsWorld::Of(world.scene()).SyncTransforms();
     return *zombie->GetComponent<Zombie>();
   }
 
