@@ -1,9 +1,17 @@
 #include "app/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string_view>
 
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -20,8 +28,56 @@ struct Fault {
   std::string message;
 };
 
+// The fields each kind of event may carry besides its action; anything else is a typing
+// mistake that would otherwise be ignored without a word. Unused places stay empty.
+using FieldNames = std::array<std::string_view, 3>;
+struct EventFields {
+  std::string_view action;
+  FieldNames fields;
+};
+constexpr EventFields kEventFields[] = {
+    {"key", {"at", "hold"}},
+    {"tap", {"at", "finger", "hold"}},
+    {"touch", {"at", "finger", "position"}},
+    {"drag", {"at", "finger"}},
+    {"mouse", {"at", "button", "position"}},
+    {"press", {"at"}},
+};
+constexpr FieldNames kDragFields = {"from", "to", "seconds"};
+
+void RefuseUnknownFields(const Json& object, const FieldNames& fields, std::string_view action,
+                         const std::string& where) {
+  for (const auto& [key, value] : object.items()) {
+    const bool known = !key.empty() && (key == action || std::find(fields.begin(), fields.end(),
+                                                                   key) != fields.end());
+    if (!known) throw Fault{"unknown field '" + where + key + "'"};
+  }
+}
+
+/// The event's one action; refuses an event with none or with more than one.
+const EventFields& ActionOf(const Json& event) {
+  const EventFields* found = nullptr;
+  for (const EventFields& kind : kEventFields) {
+    if (!event.contains(kind.action)) continue;
+    if (found) {
+      throw Fault{"has both '" + std::string(found->action) + "' and '" + std::string(kind.action) +
+                  "'; an event does exactly one thing"};
+    }
+    found = &kind;
+  }
+  if (!found) {
+    throw Fault{"an event needs one of 'key', 'tap', 'touch', 'drag', 'mouse' or 'press'"};
+  }
+  return *found;
+}
+
+bool FitsFloat(const Json& value) {
+  return value.is_number() &&
+         std::abs(value.get<double>()) <= double{std::numeric_limits<float>::max()};
+}
+
 Vector2 ReadPoint(const Json& value, const std::string& field) {
-  if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+  if (!value.is_array() || value.size() != 2 || !FitsFloat(value[0]) || !FitsFloat(value[1])) {
     throw Fault{"'" + field + "' must be [x, y] in pixels"};
   }
   return {value[0].get<float>(), value[1].get<float>()};
@@ -39,7 +95,9 @@ double ReadSeconds(const Json& event, const char* field, double fallback) {
 int ReadFinger(const Json& event) {
   if (!event.contains("finger")) return 0;
   const Json& value = event["finger"];
-  if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() >= kPressFinger) {
+  // Compared wide: a large id must not wrap into a small one.
+  if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+      value.get<std::int64_t>() >= kPressFinger) {
     throw Fault{"'finger' must be a whole number from 0 to " + std::to_string(kPressFinger - 1)};
   }
   return value.get<int>();
@@ -55,6 +113,11 @@ MouseButton ReadButton(const Json& event) {
 
 void ReadEvent(const Json& event, InputScript& script) {
   if (!event.is_object()) throw Fault{"an event must be an object"};
+  const EventFields& kind = ActionOf(event);
+  RefuseUnknownFields(event, kind.fields, kind.action, "");
+  if (event.contains("drag") && event["drag"].is_object()) {
+    RefuseUnknownFields(event["drag"], kDragFields, "", "drag.");
+  }
   const double at = ReadSeconds(event, "at", 0);
   if (event.contains("key")) {
     if (!event["key"].is_string()) throw Fault{"'key' must be a key name such as \"R\""};
@@ -111,14 +174,55 @@ void ReadEvent(const Json& event, InputScript& script) {
       throw Fault{"'mouse' must be \"down\", \"up\" or \"move\""};
     }
     script.events.push_back({at, {.kind = kind, .button = ReadButton(event), .position = point}});
-  } else if (event.contains("press")) {
+  } else {
     if (!event["press"].is_string() || event["press"].get<std::string>().empty()) {
       throw Fault{"'press' must be the path of a UI object, such as \"Menu/PlayButton\""};
     }
     script.presses.push_back({at, event["press"].get<std::string>()});
-  } else {
-    throw Fault{"an event needs one of 'key', 'tap', 'touch', 'drag', 'mouse' or 'press'"};
   }
+}
+
+/// Where the reader is in the document, so an error the JSON reader raises (a number out of
+/// range) names the event and the field like the script's own checks do.
+class ReadPosition {
+ public:
+  bool Track(int depth, Json::parse_event_t event, const Json& parsed) {
+    using Event = Json::parse_event_t;
+    if (depth == 1 && event == Event::key) topKey_ = parsed.get<std::string>();
+    if (depth == 1 && event == Event::array_start) inEvents_ = topKey_ == "events";
+    if (depth == 1 && event == Event::array_end) inEvents_ = false;
+    if (!inEvents_) return true;
+    const bool elementEnds =
+        event == Event::object_end || event == Event::array_end || event == Event::value;
+    if (depth == 2 && elementEnds) {
+      ++index_;
+      field_.clear();
+    }
+    if (depth == 3 && event == Event::key) field_ = parsed.get<std::string>();
+    if (depth == 4 && event == Event::key) {
+      field_ = field_.substr(0, field_.find('.')) + "." + parsed.get<std::string>();
+    }
+    return true;
+  }
+
+  /// "event 3: 'at'", or empty outside the list of events.
+  std::string Describe() const {
+    if (!inEvents_) return {};
+    return "event " + std::to_string(index_) + (field_.empty() ? "" : ": '" + field_ + "'");
+  }
+
+ private:
+  std::string topKey_;
+  bool inEvents_ = false;
+  std::size_t index_ = 0;
+  std::string field_;
+};
+
+/// The reader's message without its "[json.exception...] " prefix.
+std::string ReaderMessage(const Json::exception& error) {
+  const std::string what = error.what();
+  const std::size_t end = what.find("] ");
+  return end == std::string::npos ? what : what.substr(end + 2);
 }
 
 }  // namespace
@@ -126,13 +230,22 @@ void ReadEvent(const Json& event, InputScript& script) {
 std::variant<InputScript, std::string> ParseInputScript(const std::string& text,
                                                         const std::string& label) {
   Json document;
+  ReadPosition position;
   try {
-    document = Json::parse(text);
+    document = Json::parse(text, [&](int depth, Json::parse_event_t event, Json& parsed) {
+      return position.Track(depth, event, parsed);
+    });
   } catch (const Json::parse_error& error) {
     return label + ": not JSON: " + error.what();
+  } catch (const Json::exception& error) {
+    const std::string where = position.Describe();
+    return label + ": " + (where.empty() ? "" : where + ": ") + ReaderMessage(error);
   }
   if (!document.is_object() || !document.contains("events") || !document["events"].is_array()) {
     return label + ": expected {\"events\": [...]}";
+  }
+  for (const auto& [key, value] : document.items()) {
+    if (key != "events") return label + ": unknown field '" + key + "' beside \"events\"";
   }
   InputScript script;
   const Json& events = document["events"];
@@ -151,11 +264,34 @@ std::variant<InputScript, std::string> ParseInputScript(const std::string& text,
 }
 
 std::variant<InputScript, std::string> ReadInputScript(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return file.string() + ": cannot be read";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseInputScript(text.str(), file.string());
+  const std::string name = file.string();
+  // Not blocking, so a pipe or a device is refused instead of waited on.
+  const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return name + ": cannot be read";
+  struct Closer {
+    int descriptor;
+    ~Closer() { close(descriptor); }
+  } closer{descriptor};
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) return name + ": cannot be read: " + std::strerror(errno);
+  if (!S_ISREG(status.st_mode)) return name + ": not a regular file";
+  if (status.st_size > static_cast<off_t>(kInputScriptMaxBytes)) {
+    return name + ": larger than " + std::to_string(kInputScriptMaxBytes) + " bytes";
+  }
+  std::string text;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = read(descriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return name + ": cannot be read: " + std::strerror(errno);
+    if (got == 0) break;
+    // The file may have grown since it was measured.
+    if (text.size() + static_cast<std::size_t>(got) > kInputScriptMaxBytes) {
+      return name + ": larger than " + std::to_string(kInputScriptMaxBytes) + " bytes";
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return ParseInputScript(text, name);
 }
 
 InputScriptPlayer::InputScriptPlayer(Scene& scene, ScriptedInput& input, InputScript script)
