@@ -182,65 +182,97 @@ void ReadEvent(const Json& event, InputScript& script) {
   }
 }
 
-/// Where the reader is in the document, so an error the JSON reader raises (a number out of
-/// range) names the event and the field like the script's own checks do.
-class ReadPosition {
+/// Builds the document like the plain reader does and keeps track of where it is, so an
+/// error the JSON reader raises (a number out of range) names the event and the field like
+/// the script's own checks do.
+class TrackingReader {
  public:
-  bool Track(int depth, Json::parse_event_t event, const Json& parsed) {
-    using Event = Json::parse_event_t;
-    if (depth == 1 && event == Event::key) topKey_ = parsed.get<std::string>();
-    if (depth == 1 && event == Event::array_start) inEvents_ = topKey_ == "events";
-    if (depth == 1 && event == Event::array_end) inEvents_ = false;
-    if (!inEvents_) return true;
-    const bool elementEnds =
-        event == Event::object_end || event == Event::array_end || event == Event::value;
-    if (depth == 2 && elementEnds) {
-      ++index_;
-      field_.clear();
-    }
-    if (depth == 3 && event == Event::key) field_ = parsed.get<std::string>();
-    if (depth == 4 && event == Event::key) {
-      field_ = field_.substr(0, field_.find('.')) + "." + parsed.get<std::string>();
-    }
-    return true;
+  explicit TrackingReader(Json& document) : dom_(document, false) {}
+
+  bool null() { return Value() && dom_.null(); }
+  bool boolean(bool value) { return Value() && dom_.boolean(value); }
+  bool number_integer(Json::number_integer_t value) {
+    return Value() && dom_.number_integer(value);
+  }
+  bool number_unsigned(Json::number_unsigned_t value) {
+    return Value() && dom_.number_unsigned(value);
+  }
+  bool number_float(Json::number_float_t value, const std::string& text) {
+    return Value() && dom_.number_float(value, text);
+  }
+  bool string(std::string& value) { return Value() && dom_.string(value); }
+  bool binary(Json::binary_t& value) { return Value() && dom_.binary(value); }
+  bool start_object(std::size_t size) { return Open(false) && dom_.start_object(size); }
+  bool start_array(std::size_t size) { return Open(true) && dom_.start_array(size); }
+  bool end_object() { return Close() && dom_.end_object(); }
+  bool end_array() { return Close() && dom_.end_array(); }
+  bool key(std::string& name) {
+    if (depth_ == 1) topKey_ = name;
+    if (inEvents_ && depth_ == 3) field_ = name;
+    if (inEvents_ && depth_ == 4) field_ = field_.substr(0, field_.find('.')) + "." + name;
+    return dom_.key(name);
+  }
+  bool parse_error(std::size_t, const std::string&, const Json::exception& error) {
+    const bool syntax = dynamic_cast<const Json::parse_error*>(&error) != nullptr;
+    error_ = syntax ? "not JSON: " + std::string(error.what()) : Where() + ReaderMessage(error);
+    return false;
   }
 
-  /// "event 3: 'at'", or empty outside the list of events.
-  std::string Describe() const {
-    if (!inEvents_) return {};
-    return "event " + std::to_string(index_) + (field_.empty() ? "" : ": '" + field_ + "'");
-  }
+  const std::string& error() const { return error_; }
 
  private:
+  /// The reader's message without its "[json.exception...] " prefix.
+  static std::string ReaderMessage(const Json::exception& error) {
+    const std::string what = error.what();
+    const std::size_t end = what.find("] ");
+    return end == std::string::npos ? what : what.substr(end + 2);
+  }
+
+  /// "event 3: 'at': ", or empty outside the list of events.
+  std::string Where() const {
+    if (!inEvents_) return {};
+    // Directly in the list, the failing value is the next event; deeper, the current one.
+    const std::size_t index = depth_ == 2 ? started_ : started_ - 1;
+    const bool named = depth_ > 2 && !field_.empty();
+    return "event " + std::to_string(index) + ": " + (named ? "'" + field_ + "': " : "");
+  }
+
+  bool Value() {
+    if (inEvents_ && depth_ == 2) StartEvent();
+    return true;
+  }
+  bool Open(bool array) {
+    if (inEvents_ && depth_ == 2) StartEvent();
+    if (depth_ == 1 && array && topKey_ == "events") inEvents_ = true;
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    if (depth_ == 1) inEvents_ = false;
+    return true;
+  }
+  void StartEvent() {
+    ++started_;
+    field_.clear();
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  int depth_ = 0;
   std::string topKey_;
   bool inEvents_ = false;
-  std::size_t index_ = 0;
+  std::size_t started_ = 0;
   std::string field_;
+  std::string error_;
 };
-
-/// The reader's message without its "[json.exception...] " prefix.
-std::string ReaderMessage(const Json::exception& error) {
-  const std::string what = error.what();
-  const std::size_t end = what.find("] ");
-  return end == std::string::npos ? what : what.substr(end + 2);
-}
 
 }  // namespace
 
 std::variant<InputScript, std::string> ParseInputScript(const std::string& text,
                                                         const std::string& label) {
   Json document;
-  ReadPosition position;
-  try {
-    document = Json::parse(text, [&](int depth, Json::parse_event_t event, Json& parsed) {
-      return position.Track(depth, event, parsed);
-    });
-  } catch (const Json::parse_error& error) {
-    return label + ": not JSON: " + error.what();
-  } catch (const Json::exception& error) {
-    const std::string where = position.Describe();
-    return label + ": " + (where.empty() ? "" : where + ": ") + ReaderMessage(error);
-  }
+  TrackingReader reader(document);
+  if (!Json::sax_parse(text, &reader)) return label + ": " + reader.error();
   if (!document.is_object() || !document.contains("events") || !document["events"].is_array()) {
     return label + ": expected {\"events\": [...]}";
   }

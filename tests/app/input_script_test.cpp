@@ -41,6 +41,7 @@ TEST(InputScript, BrokenScriptsNameTheEventAndTheFieldAtFault) {
       // Numbers beyond what the reader or the game can hold.
       {R"({"events": [{"key": "R"}, {"at": 1e999, "key": "R"}]})", "event 1: 'at': number"},
       {R"({"events": [{"key": "R", "hold": -1e999}]})", "event 0: 'hold': number"},
+      {R"({"events": [{"key": "R"}, 1e999]})", "event 1: number overflow"},
       {R"({"events": [{"drag": {"from": [0, 0], "to": [1, 1], "seconds": 1e400}}]})",
        "event 0: 'drag.seconds': number"},
       {R"({"events": [{"tap": [1e39, 2]}]})", "event 0: 'tap' must be [x, y]"},

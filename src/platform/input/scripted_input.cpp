@@ -22,6 +22,7 @@ ScriptedInput& ScriptedInput::Install(Scene& scene, Vector2 screenSize) {
 
 void ScriptedInput::Queue(InputEvent event, double at) {
   events_.push_back({at, nextOrder_++, event});
+  std::push_heap(events_.begin(), events_.end(), Later);
 }
 
 void ScriptedInput::Drain(double realTime, std::vector<InputEvent>& out) {
@@ -44,13 +45,12 @@ void ScriptedInput::Drain(double realTime, std::vector<InputEvent>& out) {
       ++it;
     }
   }
-  std::stable_sort(events_.begin(), events_.end(), [](const Timed& a, const Timed& b) {
-    return a.at != b.at ? a.at < b.at : a.order < b.order;
-  });
-  auto due = std::find_if(events_.begin(), events_.end(),
-                          [&](const Timed& timed) { return timed.at > realTime; });
-  for (auto it = events_.begin(); it != due; ++it) out.push_back(it->event);
-  events_.erase(events_.begin(), due);
+  // A heap ordered by time, then by queueing: each frame pays only for what falls due.
+  while (!events_.empty() && events_.front().at <= realTime) {
+    std::pop_heap(events_.begin(), events_.end(), Later);
+    out.push_back(events_.back().event);
+    events_.pop_back();
+  }
 }
 
 void ScriptedInput::ApplyCursor(CursorLockMode lockMode, bool visible) {

@@ -61,6 +61,10 @@ class ScriptedInput final : public InputBackend {
     long order;
     InputEvent event;
   };
+  /// The heap order of `events_`: the earliest, first queued, on top.
+  static bool Later(const Timed& a, const Timed& b) {
+    return a.at != b.at ? a.at > b.at : a.order > b.order;
+  }
   struct DragMotion {
     int pointerId;
     Vector2 from, to;
@@ -71,7 +75,7 @@ class ScriptedInput final : public InputBackend {
   void Move(int pointerId, Vector2 position, Vector2 motion, double at);
   void Release(int pointerId, Vector2 position, double at);
 
-  std::vector<Timed> events_;
+  std::vector<Timed> events_;  // a heap by Later
   std::vector<DragMotion> drags_;
   long nextOrder_ = 0;
   Vector2 mousePosition_{0, 0};
