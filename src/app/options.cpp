@@ -192,11 +192,23 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return result;
 }
 
-std::filesystem::path DefaultDataDirectory() {
+std::optional<std::filesystem::path> DefaultDataDirectory() {
+  // A relative path in these variables is invalid and ignored, as the XDG rules say: it
+  // would put the store wherever the game happens to be started.
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::filesystem::path(xdg) / "rotwalker";
+  if (xdg && std::filesystem::path(xdg).is_absolute()) {
+    return std::filesystem::path(xdg) / "rotwalker";
+  }
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "rotwalker";
+  if (home && std::filesystem::path(home).is_absolute()) {
+    return std::filesystem::path(home) / ".local" / "share" / "rotwalker";
+  }
+  return std::nullopt;
+}
+
+std::string NoDataDirectoryMessage() {
+  return "rotwalker: neither XDG_DATA_HOME nor HOME is an absolute path, so there is no place "
+         "for progress and settings; pass --data-dir DIR.";
 }
 
 }  // namespace rw
