@@ -355,6 +355,9 @@ class Animation : public SceneSystem {
   /// "Text.color", [r, g, b, a]), "Image.fillAmount", "RectTransform.anchoredPosition" and
   /// "RectTransform.sizeDelta" ([x, y]).
   Animation();
+
+  /// The scene's animation system, or null: animators in a scene without one stand still.
+  static Animation* Of(const Scene& scene);
   /// Lets clips drive `name` ("Image.color"); replaces an earlier registration.
   void RegisterProperty(std::string name, AnimatedPropertyAccess access);
   const AnimatedPropertyAccess* FindProperty(std::string_view name) const;

@@ -77,7 +77,7 @@ void PlayerInitilization::OnCreate() {
   SceneObject* playerObject = scene().FindWithTag(kPlayerTag);
   if (SceneObject* found = scene().FindWithTag(kLightsTag)) lights = Ref<SceneObject>(found);
 
-  PreferenceStore* store = Preferences(scene());
+  PreferenceStore* store = PreferenceStore::Of(scene());
   PlayerShoot* shooter = playerObject ? playerObject->GetComponent<PlayerShoot>() : nullptr;
   if (store && playerObject) {
     if (FirstPersonBody* body = playerObject->GetComponent<FirstPersonBody>()) {
@@ -104,30 +104,30 @@ void PlayerInitilization::OnCreate() {
     shooter->aimSensitivityMultiplier =
         StoredSensitivity(*store, keys::kAimSensitivity, first_run::kAimSensitivity);
   }
-  RendererOf(scene()).quality.targetFrameRate =
+  Renderer::Of(scene()).quality.targetFrameRate =
       StoredInt(*store, keys::kTargetFps, first_run::kTargetFps, "is no usable frame rate",
                 [](int fps) { return fps >= kLowestTargetFps && fps <= kHighestTargetFps; });
   const int quality =
       StoredInt(*store, keys::kGraphicsQuality, first_run::kGraphicsQuality, "is no quality level",
                 [](int level) { return FindGraphicsQualityLevel(level).has_value(); });
-  ApplyGraphicsQuality(quality, Profile(), RendererOf(scene()).quality, lights.get());
+  ApplyGraphicsQuality(quality, Profile(), Renderer::Of(scene()).quality, lights.get());
 }
 
 void PlayerInitilization::FrameTick() {
-  if (!scene().FindSystem<DeveloperTools>()) return;
+  if (!DeveloperTools::Of(scene())) return;
   const Input* input = Input::Of(scene());
-  PreferenceStore* store = Preferences(scene());
+  PreferenceStore* store = PreferenceStore::Of(scene());
   if (input && store && input->GetKey(Key::J)) ClearStoredProgress(*store);
 }
 
 void PlayerInitilization::SetGraphicsQuality(int graphicsQuality) {
   // A level outside the table is neither applied nor stored, where it would spoil the next
   // start-up too.
-  if (!ApplyGraphicsQuality(graphicsQuality, Profile(), RendererOf(scene()).quality,
+  if (!ApplyGraphicsQuality(graphicsQuality, Profile(), Renderer::Of(scene()).quality,
                             lights.get())) {
     return;
   }
-  if (PreferenceStore* store = Preferences(scene())) {
+  if (PreferenceStore* store = PreferenceStore::Of(scene())) {
     store->SetInt(keys::kGraphicsQuality, graphicsQuality);
   }
 }

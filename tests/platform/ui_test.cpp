@@ -282,7 +282,7 @@ TEST(UiEvents, DragsCanBeHandedToAnotherElementUntilRelease) {
   ui.input.TouchUp(0, {120, 100}, 1.5 / 60);
   ui.world.Step(2);
   ui.input.Drag(0, {100, 100}, {110, 100}, 0, 1.0 / 60);
-  ui.world.Step();
+  ui.world.Step(2);  // the lift follows the drag's last move by a frame
   EXPECT_EQ(ui.TakeLines(), (Lines{"Area enter 0", "Area down 0", "Stick drag 0", "Area up 0",
                                    "Area click 0", "Area exit 0", "Area enter 0", "Area down 0",
                                    "Area drag 0", "Area up 0", "Area click 0", "Area exit 0"}));

@@ -61,8 +61,8 @@ TEST_F(PlayerInitilizationTest, AppliesTheStoredSettingsAndLoadout) {
   EXPECT_EQ(rig.shoot->currentWeapon.get(), rig.weapons[7]);
   EXPECT_EQ(rig.ammoText->text, "10/" + std::to_string(rig.shoot->totalAmmo));
   EXPECT_FLOAT_EQ(rig.shoot->aimSensitivityMultiplier, 0.6f);
-  EXPECT_EQ(RendererOf(world.scene()).quality.targetFrameRate, 30);
-  EXPECT_EQ(RendererOf(world.scene()).quality.GetQualityLevel(), 2);
+  EXPECT_EQ(Renderer::Of(world.scene()).quality.targetFrameRate, 30);
+  EXPECT_EQ(Renderer::Of(world.scene()).quality.GetQualityLevel(), 2);
   EXPECT_EQ(setup.lights.get(), &lights);
 }
 
@@ -112,7 +112,7 @@ TEST_F(PlayerInitilizationTest, LevelPlayerKeepsTheWeaponTheSceneChose) {
 
 TEST_F(PlayerInitilizationTest, InLevelQualityIsAppliedAndStoredOnlyWhenValid) {
   PlayerInitilization& setup = Start();
-  Renderer& renderer = RendererOf(world.scene());
+  Renderer& renderer = Renderer::Of(world.scene());
   setup.SetGraphicsQuality(0);
   EXPECT_EQ(store.GetInt(keys::kGraphicsQuality), 0);
   EXPECT_EQ(renderer.quality.GetQualityLevel(), 1);
@@ -141,7 +141,7 @@ TEST_F(PlayerInitilizationTest, UnusableStoredValuesFallBackToTheFirstRunValues)
   EXPECT_EQ(rig.shoot->currentWeapon.get(), rig.weapons[5]);
   EXPECT_FLOAT_EQ(rig.body->lookSensitivity, 0.25f);
   EXPECT_FLOAT_EQ(rig.shoot->aimSensitivityMultiplier, 0.75f);
-  Renderer& renderer = RendererOf(world.scene());
+  Renderer& renderer = Renderer::Of(world.scene());
   EXPECT_EQ(renderer.quality.targetFrameRate, 60);
   EXPECT_EQ(renderer.quality.GetQualityLevel(), 3);
   ASSERT_EQ(capture.lines().size(), 7u);
@@ -164,7 +164,7 @@ TEST_F(PlayerInitilizationTest, FrameRatesOutsideTheCapsRangeFallBack) {
     prefs.SetInt(keys::kTargetFps, fps);
     log::LogCapture capture;
     level.CreateWith<PlayerInitilization>("LevelSetup");
-    EXPECT_EQ(RendererOf(level.scene()).quality.targetFrameRate, 60) << fps;
+    EXPECT_EQ(Renderer::Of(level.scene()).quality.targetFrameRate, 60) << fps;
     EXPECT_EQ(capture.lines().size(), 1u) << fps;
     EXPECT_EQ(prefs.GetInt(keys::kTargetFps), fps);
   }
@@ -174,7 +174,7 @@ TEST_F(PlayerInitilizationTest, FrameRatesOutsideTheCapsRangeFallBack) {
     level.scene().AddSystem<ScenePreferences>(prefs);
     prefs.SetInt(keys::kTargetFps, fps);
     level.CreateWith<PlayerInitilization>("LevelSetup");
-    EXPECT_EQ(RendererOf(level.scene()).quality.targetFrameRate, fps);
+    EXPECT_EQ(Renderer::Of(level.scene()).quality.targetFrameRate, fps);
   }
 }
 

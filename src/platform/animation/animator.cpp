@@ -9,7 +9,7 @@ namespace rw {
 void Animator::OnEnable() {
   Bind();
   if (registered_) return;
-  if (Animation* animation = scene().FindSystem<Animation>()) {
+  if (Animation* animation = Animation::Of(scene())) {
     animation->animators_.push_back(Ref<Animator>(this));
     registered_ = true;
   }

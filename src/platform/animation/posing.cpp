@@ -110,7 +110,7 @@ void Animator::Pose() {
       }
     }
     if (binding.property == AnimatedProperty::Custom && !binding.access) {
-      if (Animation* animation = scene().FindSystem<Animation>()) {
+      if (Animation* animation = Animation::Of(scene())) {
         binding.access = animation->FindProperty(binding.customName);
         if (binding.access && binding.access->get)
           binding.rest = binding.access->get(target->object());
