@@ -187,5 +187,25 @@ TEST_F(ShippedHud, TheControlLabelledFireFiresAndTurnsTheView) {
   EXPECT_FALSE(shooter.shooting);
 }
 
+TEST_F(ShippedHud, CrosshairOpensWhileWalking) {
+  // Half the gap between opposite parts, screen pixels (one per UI unit here).
+  const auto across = [&] {
+    return (yard.Centre("Playing/Crosshair/Right").x - yard.Centre("Playing/Crosshair/Left").x) / 2;
+  };
+  const auto upright = [&] {
+    return (yard.Centre("Playing/Crosshair/Top").y - yard.Centre("Playing/Crosshair/Bottom").y) / 2;
+  };
+  yard.StepSeconds(1);
+  EXPECT_NEAR(across(), 15, 0.5f) << "standing";
+  EXPECT_NEAR(upright(), 15, 0.5f) << "standing";
+  EXPECT_EQ(yard.Centre("Playing/Crosshair/Left").y, 540);
+  yard.input().TouchDown(0, {560, 300}, yard.now());
+  yard.Step();
+  yard.input().TouchMove(0, {560, 365}, yard.now());
+  yard.StepSeconds(1);
+  EXPECT_NEAR(across(), 30, 0.5f) << "walking";
+  EXPECT_NEAR(upright(), 30, 0.5f) << "walking";
+}
+
 }  // namespace
 }  // namespace rw::testing
