@@ -22,7 +22,7 @@ std::unique_ptr<GameServices> InMemoryGame() {
 }  // namespace
 
 GameStage::GameStage(Scene& scene, Vector2 screenSize)
-    : game_(InMemoryGame()), preferences(game_->preferences) {
+    : game_(InMemoryGame()), preferences(game_->preferences), content(game_->content) {
   SceneDevices devices;
   devices.renderBackend = std::make_unique<NullBackend>(FrameDetail::kNone);
   devices.screenSize = screenSize;

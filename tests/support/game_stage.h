@@ -28,6 +28,7 @@ class GameStage {
 
  public:
   PreferenceStore& preferences;
+  ContentLibrary& content;
   ScriptedInput* input = nullptr;
   SceneLoader* loader = nullptr;
 };

@@ -28,7 +28,7 @@ class YardZombies : public ::testing::Test {
 
   /// A copy of a shipped zombie template standing at `at`, facing `yaw` degrees.
   Zombie& Spawn(const std::string& path, Vector3 at, float yaw) {
-    ContentResult<TemplateRef> loaded = stage.content->LoadTemplate(path);
+    ContentResult<TemplateRef> loaded = stage.content.LoadTemplate(path);
     if (!loaded.ok()) throw std::runtime_error(loaded.error().message);
     SceneObject* zombie = Instantiate(world.scene(), loaded.value(), at, Euler(0, yaw, 0));
     PhysicsWorld::Of(world.scene()).SyncTransforms();
