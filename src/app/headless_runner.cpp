@@ -31,7 +31,8 @@ std::int64_t FramesToRun(const Options& options) {
 
 }  // namespace
 
-int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& err,
+                const std::function<void(const Scene&)>& afterFrame) {
   std::unique_ptr<GameServices> services = GameServices::Open(options, err);
   if (!services) return 1;
   PreferenceStore& preferences = services->preferences;
@@ -73,6 +74,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   for (std::int64_t i = 0; i < frames; ++i) {
     scene.Step(static_cast<float>(options.frameTime));
     instruments->AfterFrame(scene, preferences);
+    if (afterFrame) afterFrame(scene);
   }
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
 
