@@ -4,7 +4,7 @@ namespace rw {
 
 void ForwardBeneath(SceneObject& overlay, PointerEventKind kind, const PointerEvent& event,
                     std::string_view redirectTag, SceneObject* redirectTarget) {
-  for (const RaycastResult& hit : RaycastAll(overlay.scene(), event.position)) {
+  for (const RaycastResult& hit : HitsUnder(overlay.scene(), event.position)) {
     if (hit.object == &overlay) continue;
     SceneObject* target = hit.object->CompareTag(redirectTag) ? redirectTarget : hit.object;
     if (!target) continue;
