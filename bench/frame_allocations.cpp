@@ -1,6 +1,6 @@
 // Heap allocations in real play: the autoplay bot on the shipped Yard, run in-process as
 // `rotwalker --headless --scene Yard --autoplay --seconds 600 --seed 3` runs it, with every
-// operator new counted and the count read after each frame. Reports, over the frames after
+// operator new counted around each frame. Reports, over the frames after
 // the first ten seconds (loading and the first wave's set-up), the share of frames that
 // allocate nothing, the allocations per frame, and the worst frame.
 //
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -96,30 +97,33 @@ void BM_AllocationsPerFrameOfAutoplay(benchmark::State& state) {
   options.autoplay = true;
   options.seconds = static_cast<double>(state.range(0));
   options.seed = 3;
+  const auto frames = std::llround(*options.seconds / options.frameTime);
   FrameCounts counts;
   for (auto _ : state) {
     options.dataDirectory = FreshDataDirectory();
     std::ostringstream out, err;
+    int exitCode = 0;
     counts = {};
-    std::size_t last = allocations.load();
-    const auto afterFrame = [&](const Scene& scene) {
-      const std::size_t now = allocations.load();
-      if (scene.time().time > kSettleSeconds) {
-        const std::size_t made = now - last;
+    if (auto run = HeadlessRun::Start(options, out, err, exitCode)) {
+      for (std::int64_t frame = 0; frame < frames; ++frame) {
+        const std::size_t before = allocations.load();
+        run->StepFrame();
+        const std::size_t made = allocations.load() - before;
+        if (run->scene().time().time <= kSettleSeconds) continue;
         ++counts.frames;
         counts.freeFrames += made == 0;
         counts.allocations += made;
         counts.worst = std::max(counts.worst, made);
       }
-      last = allocations.load();  // what the counting itself allocated stays out
-    };
-    if (RunHeadless(options, out, err, afterFrame) != 0) state.SkipWithError(err.str().c_str());
+      exitCode = run->Finish(0);
+    }
+    if (exitCode != 0) state.SkipWithError(err.str().c_str());
     std::filesystem::remove_all(options.dataDirectory);
   }
-  const auto frames = static_cast<double>(std::max<std::int64_t>(counts.frames, 1));
+  const auto counted = static_cast<double>(std::max<std::int64_t>(counts.frames, 1));
   state.counters["frames"] = static_cast<double>(counts.frames);
-  state.counters["allocFreePercent"] = 100.0 * static_cast<double>(counts.freeFrames) / frames;
-  state.counters["allocsPerFrame"] = static_cast<double>(counts.allocations) / frames;
+  state.counters["allocFreePercent"] = 100.0 * static_cast<double>(counts.freeFrames) / counted;
+  state.counters["allocsPerFrame"] = static_cast<double>(counts.allocations) / counted;
   state.counters["worstFrame"] = static_cast<double>(counts.worst);
 }
 BENCHMARK(BM_AllocationsPerFrameOfAutoplay)

@@ -136,7 +136,7 @@ struct WrappedLevel {
   PhysicsWorld* physics = nullptr;
 
   WrappedLevel() {
-    physics = &Physics(scene);
+    physics = &PhysicsWorld::Of(scene);
     std::vector<SceneObject*> bodies;
     for (const PlacedShape& placed : TheLevel().shapes) {
       SceneObject* parent = nullptr;
@@ -309,7 +309,7 @@ constexpr float kStep = 0.02f;
 
 struct RagdollField {
   Scene scene;
-  PhysicsWorld* physics = &Physics(scene);
+  PhysicsWorld* physics = &PhysicsWorld::Of(scene);
   std::vector<Rigidbody*> bodies;
 
   RagdollField() {

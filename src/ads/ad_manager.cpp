@@ -22,12 +22,12 @@ void AdManager::OnRemove() {
 }
 
 bool AdManager::AdsEnabled() {
-  PreferenceStore* store = Preferences(scene());
+  PreferenceStore* store = PreferenceStore::Of(scene());
   return store && store->GetInt(keys::kEnableAds, 0) != 0;
 }
 
 void AdManager::Show(const char* placement, void (AdManager::*onResult)(AdShowResult)) {
-  VideoAds* ads = scene().FindSystem<VideoAds>();
+  VideoAds* ads = VideoAds::Of(scene());
   if (!ads) return;
   ads->Show(placement, [self = Ref<AdManager>(this), onResult](AdShowResult result) {
     if (AdManager* manager = self.get()) (manager->*onResult)(result);
@@ -37,7 +37,7 @@ void AdManager::Show(const char* placement, void (AdManager::*onResult)(AdShowRe
 bool AdManager::MaybeShowLevelVideo(float probability, void (AdManager::*onResult)(AdShowResult)) {
   if (!AdsEnabled()) return false;
   const float draw = scene().random().Range(0.0f, 1.0f);
-  const VideoAds* ads = scene().FindSystem<VideoAds>();
+  const VideoAds* ads = VideoAds::Of(scene());
   if (draw >= probability || !ads || !ads->IsReady(kLevelVideo)) return false;
   Show(kLevelVideo, onResult);
   return true;
@@ -68,16 +68,25 @@ void AdManager::respawnAd() {
     RespawnPlayer();
     return;
   }
-  const VideoAds* ads = scene().FindSystem<VideoAds>();
-  if (ads && ads->IsReady(kRespawnVideo)) Show(kRespawnVideo, &AdManager::HandleShowResultRespawn);
+  const VideoAds* ads = VideoAds::Of(scene());
+  if (ads && ads->IsReady(kRespawnVideo)) {
+    Show(kRespawnVideo, &AdManager::HandleShowResultRespawn);
+  } else {
+    WithdrawSecondLife();
+  }
 }
 
 void AdManager::HandleShowResultRespawn(AdShowResult result) {
-  if (result == AdShowResult::kFinished) RespawnPlayer();
+  if (result == AdShowResult::kFinished) {
+    RespawnPlayer();
+  } else {
+    // The request was the level's only one: an offer left on screen would do nothing.
+    WithdrawSecondLife();
+  }
 }
 
 void AdManager::ReloadLevel() {
-  const SceneLoader* loader = scene().FindSystem<SceneLoader>();
+  const SceneLoader* loader = SceneLoader::Of(scene());
   if (!loader) return;
   // A scene started by name from outside the build list has no index to reload by.
   if (loader->activeSceneBuildIndex() >= 0) {
@@ -91,11 +100,17 @@ void AdManager::LoadMenu() {
   LoadThroughLoader(scene(), std::string("MenuScene"));
 }
 
-void AdManager::RespawnPlayer() {
+Player* AdManager::ScenePlayer() {
   SceneObject* playerObject = scene().FindWithTag("Player");
-  if (Player* player = playerObject ? playerObject->GetComponent<Player>() : nullptr) {
-    player->Respawn();
-  }
+  return playerObject ? playerObject->GetComponent<Player>() : nullptr;
+}
+
+void AdManager::RespawnPlayer() {
+  if (Player* player = ScenePlayer()) player->Respawn();
+}
+
+void AdManager::WithdrawSecondLife() {
+  if (Player* player = ScenePlayer()) player->WithdrawSecondLife();
 }
 
 }  // namespace rw

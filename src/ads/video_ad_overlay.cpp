@@ -13,7 +13,7 @@ void VideoAdOverlay::OnCreate() {
 }
 
 void VideoAdOverlay::FrameTick() {
-  const VideoAds* ads = scene().FindSystem<VideoAds>();
+  const VideoAds* ads = VideoAds::Of(scene());
   const bool showing = ads && ads->showing();
   if (panel && panel->activeSelf() != showing) panel->SetActive(showing);
   if (showing && countdownText) {
@@ -23,7 +23,7 @@ void VideoAdOverlay::FrameTick() {
 }
 
 void VideoAdOverlay::Skip() {
-  if (VideoAds* ads = scene().FindSystem<VideoAds>(); ads && ads->showing()) ads->Skip();
+  if (VideoAds* ads = VideoAds::Of(scene()); ads && ads->showing()) ads->Skip();
 }
 
 }  // namespace rw

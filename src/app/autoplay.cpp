@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iomanip>
 
+#include "common/object_path.h"
 #include "platform/ui.h"
 #include "platform/video_ads.h"
 #include "player/player.h"
@@ -13,14 +14,6 @@ namespace {
 
 constexpr double kGameOverPause = 3.0;  // seconds the bot reads the game-over screen
 constexpr double kButtonCooldown = 1.0;
-
-SceneObject* FindNamed(SceneObject& root, std::string_view name) {
-  if (root.name == name) return &root;
-  for (SceneObject* child : root.transform.children()) {
-    if (SceneObject* found = FindNamed(*child, name)) return found;
-  }
-  return nullptr;
-}
 
 Vector2 CentreOf(const SceneObject& object) {
   const RectTransform* rect = object.GetComponent<RectTransform>();
@@ -77,7 +70,7 @@ void Autoplay::FollowPlayer(Player& player) {
 
 void Autoplay::PollInput() {
   WatchWaves();
-  if (const VideoAds* ads = scene_.FindSystem<VideoAds>(); ads && ads->showing()) {
+  if (const VideoAds* ads = VideoAds::Of(scene_); ads && ads->showing()) {
     ReleaseAll();
     // The level video only stands between the bot and the next run; the respawn video
     // is watched to the end, or it grants nothing.

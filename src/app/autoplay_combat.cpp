@@ -78,7 +78,7 @@ bool Autoplay::InClearView(Vector3 eye, Vector3 point) const {
   const Vector3 line = point - eye;
   const float length = glm::length(line);
   if (length < 0.5f) return true;
-  const auto hit = Physics(scene_).Raycast(
+  const auto hit = PhysicsWorld::Of(scene_).Raycast(
       eye, line, length - 0.4f, LayerMask::Of({layers::kDefault}), QueryTriggers::Ignore);
   return !hit;
 }
@@ -125,8 +125,8 @@ const Autoplay::Threat* Autoplay::ChooseTarget(const Self& self) {
 Autoplay::Struck Autoplay::LineOfFire(const Self& self) const {
   const Transform* start = self.shoot->shootStart.get();
   if (!start || !self.weapon) return Struck::kNothing;
-  const auto hit = Physics(scene_).Raycast(start->position(), start->forward(), self.weapon->range,
-                                           self.shoot->shootMask);
+  const auto hit = PhysicsWorld::Of(scene_).Raycast(start->position(), start->forward(),
+                                                    self.weapon->range, self.shoot->shootMask);
   if (!hit || !hit->collider) return Struck::kNothing;
   const bool head = hit->collider->CompareTag("ZombieHeadHitBox");
   if (!head && !hit->collider->CompareTag("ZombieHitBox")) return Struck::kNothing;

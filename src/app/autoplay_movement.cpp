@@ -79,7 +79,7 @@ Vector3 Autoplay::PathStep(Vector3 here, Vector3 goal) {
 Vector3 Autoplay::SafestSpot(Vector3 here) const {
   // Of the mesh points round the bot, the one whose nearest zombie is furthest, with a
   // word for points the bot can run to in a straight line.
-  const Navigation* navigation = scene_.FindSystem<Navigation>();
+  const Navigation* navigation = Navigation::Of(scene_);
   Vector3 best = here;
   float bestScore = -1e9f;
   for (int i = 0; i < 16; ++i) {

@@ -30,4 +30,10 @@ GameServices::GameServices(std::filesystem::path dataDirectory, BuildList buildL
       buildList(std::move(buildList)),
       content(WithGameComponents(components), contentDirectory) {}
 
+GameServices::GameServices(PreferenceStore store, BuildList buildList,
+                           const std::filesystem::path& contentDirectory)
+    : preferences(std::move(store)),
+      buildList(std::move(buildList)),
+      content(WithGameComponents(components), contentDirectory) {}
+
 }  // namespace rw

@@ -100,17 +100,17 @@ void ReadEvent(const Json& event, InputScript& script) {
     const std::string what = event["mouse"].is_string() ? event["mouse"].get<std::string>() : "";
     if (!event.contains("position")) throw Fault{"a mouse event needs 'position'"};
     const Vector2 point = ReadPoint(event["position"], "position");
-    InputEvent::Kind kind;
+    InputScript::Mouse::Action action;
     if (what == "down") {
-      kind = InputEvent::Kind::MouseButtonDown;
+      action = InputScript::Mouse::Action::kDown;
     } else if (what == "up") {
-      kind = InputEvent::Kind::MouseButtonUp;
+      action = InputScript::Mouse::Action::kUp;
     } else if (what == "move") {
-      kind = InputEvent::Kind::MouseMove;
+      action = InputScript::Mouse::Action::kMove;
     } else {
       throw Fault{"'mouse' must be \"down\", \"up\" or \"move\""};
     }
-    script.events.push_back({at, {.kind = kind, .button = ReadButton(event), .position = point}});
+    script.mice.push_back({at, action, ReadButton(event), point});
   } else if (event.contains("press")) {
     if (!event["press"].is_string() || event["press"].get<std::string>().empty()) {
       throw Fault{"'press' must be the path of a UI object, such as \"Menu/PlayButton\""};
@@ -135,6 +135,16 @@ std::variant<InputScript, std::string> ParseInputScript(const std::string& text,
     return label + ": expected {\"events\": [...]}";
   }
   InputScript script;
+  if (document.contains("device")) {
+    const Json& device = document["device"];
+    if (device == "touch") {
+      script.touchScreen = true;
+    } else if (device == "keyboardAndMouse") {
+      script.touchScreen = false;
+    } else {
+      return label + ": 'device' must be \"touch\" or \"keyboardAndMouse\"";
+    }
+  }
   const Json& events = document["events"];
   for (std::size_t i = 0; i < events.size(); ++i) {
     try {
@@ -160,7 +170,22 @@ std::variant<InputScript, std::string> ReadInputScript(const std::filesystem::pa
 
 InputScriptPlayer::InputScriptPlayer(Scene& scene, ScriptedInput& input, InputScript script)
     : scene_(scene), input_(input), presses_(std::move(script.presses)) {
+  input_.touchScreen = script.touchScreen;
   for (const auto& [at, event] : script.events) input_.Queue(event, at);
+  // Through the backend's mouse, so moves carry their motion as the device's would.
+  for (const InputScript::Mouse& mouse : script.mice) {
+    switch (mouse.action) {
+      case InputScript::Mouse::Action::kDown:
+        input_.MouseDown(mouse.button, mouse.position, mouse.at);
+        break;
+      case InputScript::Mouse::Action::kUp:
+        input_.MouseUp(mouse.button, mouse.position, mouse.at);
+        break;
+      case InputScript::Mouse::Action::kMove:
+        input_.MouseMoveTo(mouse.position, mouse.at);
+        break;
+    }
+  }
   for (const InputScript::Drag& drag : script.drags) {
     input_.Drag(drag.finger, drag.from, drag.to, drag.at, drag.seconds);
   }

@@ -2,7 +2,7 @@
 
 // Timed input for black-box runs, read from a JSON file (format in the README):
 //
-//   {"events": [
+//   {"device": "touch", "events": [
 //     {"at": 0.5, "key": "W", "hold": 2.0},
 //     {"at": 1.0, "tap": [960, 540]},
 //     {"at": 1.2, "touch": "down", "finger": 0, "position": [300, 250]},
@@ -44,7 +44,18 @@ struct InputScript {
     double seconds;
   };
   std::vector<Drag> drags;
+  struct Mouse {
+    enum class Action { kDown, kUp, kMove };
+    double at;
+    Action action;
+    MouseButton button;
+    Vector2 position;
+  };
+  std::vector<Mouse> mice;
   std::vector<ScriptedPress> presses;
+  /// The device the run stands for: a phone's touch screen unless the script says
+  /// "device": "keyboardAndMouse", which starts levels in the keyboard-and-mouse controls.
+  bool touchScreen = true;
 };
 
 /// The script in `file`, or the message naming the file, the event and the field at fault.

@@ -30,6 +30,12 @@ Vector3 RigidbodyFirstPersonController::Velocity() const {
   return body ? body->velocity() : Vector3{0, 0, 0};
 }
 
+void RigidbodyFirstPersonController::RequestSprint(SprintSource source, bool wanted) {
+  const auto bit = static_cast<std::uint8_t>(source);
+  sprintRequests_ = wanted ? sprintRequests_ | bit : sprintRequests_ & ~bit;
+  movementSettings.run = sprintRequests_ != 0;
+}
+
 Vector2 RigidbodyFirstPersonController::GetInput() {
   movementSettings.UpdateDesiredTargetSpeed(RunAxis);
   return RunAxis;
@@ -138,7 +144,7 @@ float RigidbodyFirstPersonController::ProbeDistance(float extraReach) const {
 
 void RigidbodyFirstPersonController::GroundCheck() {
   m_PreviouslyGrounded = m_IsGrounded;
-  const std::optional<RaycastHit> hit = Physics(scene()).SphereCast(
+  const std::optional<RaycastHit> hit = PhysicsWorld::Of(scene()).SphereCast(
       CapsuleCentre(), ProbeRadius(), -kUp, ProbeDistance(advancedSettings.groundCheckDistance),
       LayerMask::All(), QueryTriggers::Ignore);
   m_IsGrounded = hit.has_value();
@@ -147,10 +153,10 @@ void RigidbodyFirstPersonController::GroundCheck() {
 }
 
 void RigidbodyFirstPersonController::StickToGroundHelper() {
-  const std::optional<RaycastHit> hit =
-      Physics(scene()).SphereCast(CapsuleCentre(), ProbeRadius(), -kUp,
-                                  ProbeDistance(advancedSettings.stickToGroundHelperDistance),
-                                  LayerMask::All(), QueryTriggers::Ignore);
+  const std::optional<RaycastHit> hit = PhysicsWorld::Of(scene()).SphereCast(
+      CapsuleCentre(), ProbeRadius(), -kUp,
+      ProbeDistance(advancedSettings.stickToGroundHelperDistance), LayerMask::All(),
+      QueryTriggers::Ignore);
   if (!hit || Angle(hit->normal, kUp) >= kStickToGroundMaxSlope) return;
   Rigidbody* body = m_RigidBody.get();
   body->SetVelocity(ProjectOnPlane(body->velocity(), hit->normal));

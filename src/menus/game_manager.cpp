@@ -57,7 +57,7 @@ namespace {
 
 template <class Target>
 bool StartLoad(Scene& scene, const Target& target) {
-  SceneLoader* loader = scene.FindSystem<SceneLoader>();
+  SceneLoader* loader = SceneLoader::Of(scene);
   if (!loader) return false;
   auto operation = loader->LoadAsync(target);
   GameManager* manager = GameManager::Instance;

@@ -10,7 +10,8 @@ namespace rw {
 
 void StartMenu::OnFirstFrame() {
   std::vector<int> unlockedWeapons;
-  if (PreferenceStore* store = Preferences(scene())) RunFirstTimeSetup(*store, unlockedWeapons);
+  if (PreferenceStore* store = PreferenceStore::Of(scene()))
+    RunFirstTimeSetup(*store, unlockedWeapons);
 }
 
 void StartMenu::PlayGame(std::string sceneName) {

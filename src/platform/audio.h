@@ -168,6 +168,9 @@ class Audio : public SceneSystem {
   explicit Audio(AudioOutput output = AudioOutput::kNone);
   ~Audio() override;
 
+  /// The scene's mixer, or null: sources in a scene without one stay silent.
+  static Audio* Of(const Scene& scene);
+
   /// A sound card is open.
   bool hasDevice() const;
   /// 0 to 1, multiplies every source.

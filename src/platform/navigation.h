@@ -137,6 +137,11 @@ class Navigation final : public SceneSystem {
   Navigation(const Navigation&) = delete;
   Navigation& operator=(const Navigation&) = delete;
 
+  /// The scene's navigation, or null when nothing has built a mesh for it.
+  static Navigation* Of(const Scene& scene);
+  /// The scene's navigation, added on the first call.
+  static Navigation& Install(Scene& scene);
+
   /// Replaces the mesh. Agents are placed on the new one where they stand and keep
   /// heading for their destinations.
   void SetNavMesh(NavMesh mesh);
@@ -225,9 +230,6 @@ class NavMeshAgent : public Component {
   mutable float cachedRemaining_ = 0;
   mutable std::uint64_t cachedAt_ = 0;  // navigation state counter of the cache
 };
-
-/// The scene's navigation, added on first use.
-Navigation& NavigationOf(Scene& scene);
 
 /// The level geometry of a scene as the navigation mesh sees it: every enabled, solid box
 /// and mesh collider on the Default layer without a rigid body, active in the hierarchy.

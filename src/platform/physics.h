@@ -2,7 +2,7 @@
 
 // Rigid-body physics on Bullet: bodies, colliders, ragdoll joints, layers, ray and sphere
 // casts and trigger volumes. Components reach the world through their scene:
-// `Physics(scene())`. No Bullet type appears in these headers.
+// `PhysicsWorld::Of(scene())`. No Bullet type appears in these headers.
 
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"

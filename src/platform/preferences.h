@@ -39,6 +39,8 @@ class PreferenceStore {
   static PreferenceStore Open(const std::filesystem::path& dataDirectory);
   /// A store that lives in memory and ends with the object; for tests.
   static PreferenceStore InMemory();
+  /// The store lent to the scene, or null when none was (tools, tests without a store).
+  static PreferenceStore* Of(const Scene& scene);
 
   PreferenceStore(PreferenceStore&&) noexcept;
   PreferenceStore& operator=(PreferenceStore&&) noexcept;
@@ -89,8 +91,5 @@ class ScenePreferences final : public SceneSystem {
  private:
   PreferenceStore& store_;
 };
-
-/// The store lent to the scene, or null when none was (tools, tests without a store).
-PreferenceStore* Preferences(Scene& scene);
 
 }  // namespace rw

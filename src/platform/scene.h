@@ -238,7 +238,7 @@ S& Scene::AddSystem(Args&&... args) {
 template <class S>
 S* Scene::FindSystem() const {
   // Systems are never taken away, so a type once found stays found. Components ask often
-  // (every Physics(scene) and Input::Of), and a cast per system each time shows.
+  // (every PhysicsWorld::Of(scene) and Input::Of), and a cast per system each time shows.
   static constexpr char kType = 0;
   for (const auto& [type, system] : foundSystems_) {
     if (type == &kType) return static_cast<S*>(system);

@@ -71,6 +71,9 @@ class SceneLoader final : public SceneSystem {
   SceneLoader(Scene& scene, ContentLibrary& content, BuildList buildList,
               std::size_t workPerFrame = 400);
 
+  /// The scene's loader, or null when the run changes no scenes (tools, most tests).
+  static SceneLoader* Of(const Scene& scene);
+
   std::shared_ptr<const SceneLoadOperation> LoadAsync(std::string_view sceneName);
   /// An index outside the build list gives an operation that has already failed.
   std::shared_ptr<const SceneLoadOperation> LoadAsync(int buildIndex);

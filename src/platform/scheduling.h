@@ -92,6 +92,10 @@ class [[nodiscard]] Routine {
 
 /// Waits this many seconds of game time; a wait of 0 or less ends on the next frame.
 struct WaitSeconds {
+  // Spelled out for compilers without parenthesised aggregate initialisation (clang 14,
+  // which builds the fuzz programs).
+  constexpr explicit WaitSeconds(float wait) : seconds(wait) {}
+
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> routine) const;

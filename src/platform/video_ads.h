@@ -18,6 +18,8 @@
 
 namespace rw {
 
+class Scene;
+
 enum class AdShowResult {
   kFailed,    ///< the placement was not ready, or another video was showing
   kSkipped,   ///< the viewer closed the video before its end
@@ -37,6 +39,9 @@ class VideoAds final : public SceneSystem {
   /// `time` is the scene's clock; videos run on its unscaled time, so a paused game (time
   /// scale 0) still gets its video to the end. `videoSeconds` > 0.
   explicit VideoAds(const Time& time, float videoSeconds = kDefaultVideoSeconds);
+
+  /// The scene's ad service, or null in a scene without ads.
+  static VideoAds* Of(const Scene& scene);
 
   /// Every placement is ready unless marked otherwise.
   bool IsReady(std::string_view placement) const;

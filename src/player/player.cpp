@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/presentation.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/preferences.h"
@@ -12,7 +13,6 @@
 #include "state/preference_keys.h"
 #include "state/stored_progress.h"
 #include "weapons/player_shoot.h"
-#include "weapons/presentation.h"
 #include "weapons/zombie_target.h"
 
 namespace rw {
@@ -53,6 +53,13 @@ void Player::OnCreate() {
 void Player::RefreshHealth() {
   ShowText(healthText, std::to_string(health));
   SetFill(healthBar, static_cast<float>(health) / kFullHealth);
+}
+
+Vector3 Player::BodyCentre() const {
+  if (const auto* capsule = object().GetComponent<CapsuleCollider>()) {
+    return transform().TransformPoint(capsule->center);
+  }
+  return transform().position();
 }
 
 void Player::TakeDamage(int damage) {
@@ -126,7 +133,7 @@ void Player::SetDisabledOnDeath(bool on) {
 }
 
 void Player::Die() {
-  if (Input* input = scene().FindSystem<Input>()) {
+  if (Input* input = Input::Of(scene())) {
     input->SetCursorLockState(CursorLockMode::None);
     input->SetCursorVisible(true);
   }
@@ -141,7 +148,7 @@ void Player::Die() {
   moneyEarned = rewards.moneyEarned;
   cratesEarned = rewards.cratesEarned;
 
-  PreferenceStore* store = Preferences(scene());
+  PreferenceStore* store = PreferenceStore::Of(scene());
   if (rewards.crateWon) AddToStored(store, keys::kCrates, 1);
   ShowText(cratesEarnedText, rewards.crateWon ? "+1X" : "+0X");
   AddToStored(store, keys::kMoney, moneyEarned);
@@ -171,7 +178,7 @@ void Player::Die() {
     playerRb->AddRelativeTorque(kTipOver, ForceMode::Impulse);
   }
 
-  const VideoAds* ads = scene().FindSystem<VideoAds>();
+  const VideoAds* ads = VideoAds::Of(scene());
   if (!ads || !ads->IsReady("respawnVideo")) SetBool(canvasAnimator, "Revive", true);
   if (levelPlayer) SetBool(canvasAnimator, "Revive", true);
   SetTrigger(canvasAnimator, "GameOver");
@@ -187,7 +194,7 @@ void Player::Respawn() {
   for (SceneObject* zombie : scene().FindAllWithTag("Zombie")) {
     if (auto* target = zombie->GetComponent<ZombieTarget>()) target->Die();
   }
-  PreferenceStore* store = Preferences(scene());
+  PreferenceStore* store = PreferenceStore::Of(scene());
   if (CrateWon(cratesEarned, waves)) AddToStored(store, keys::kCrates, -1);
   AddToStored(store, keys::kMoney, -moneyEarned);
 
@@ -205,6 +212,13 @@ void Player::Respawn() {
   if (playerShoot) playerShoot->SwitchWeapon(playerShoot->EquippedWeapon(1));
   SetBool(playerAnimator, "Dead", false);
   SetBool(canvasAnimator, "Revive", true);
+}
+
+void Player::WithdrawSecondLife() {
+  if (!dead) return;
+  // "Revive" marks a death without a second life; the game-over trigger shows that screen.
+  SetBool(canvasAnimator, "Revive", true);
+  SetTrigger(canvasAnimator, "GameOver");
 }
 
 void Player::ResetLevel() {

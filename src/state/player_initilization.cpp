@@ -34,7 +34,7 @@ void PlayerInitilization::OnCreate() {
   SceneObject* playerObject = scene().FindWithTag(kPlayerTag);
   if (SceneObject* found = scene().FindWithTag(kLightsTag)) lights = Ref<SceneObject>(found);
 
-  PreferenceStore* store = Preferences(scene());
+  PreferenceStore* store = PreferenceStore::Of(scene());
   PlayerShoot* shooter = playerObject ? playerObject->GetComponent<PlayerShoot>() : nullptr;
   if (store && playerObject) {
     if (FirstPersonBody* body = playerObject->GetComponent<FirstPersonBody>()) {
@@ -54,20 +54,20 @@ void PlayerInitilization::OnCreate() {
   }
   if (!store) return;
   if (shooter) shooter->aimSensitivityMultiplier = store->GetFloat(keys::kAimSensitivity);
-  RendererOf(scene()).quality.targetFrameRate = store->GetInt(keys::kTargetFps);
+  Renderer::Of(scene()).quality.targetFrameRate = store->GetInt(keys::kTargetFps);
   SetGraphicsQuality(store->GetInt(keys::kGraphicsQuality));
 }
 
 void PlayerInitilization::FrameTick() {
-  if (!scene().FindSystem<DeveloperTools>()) return;
+  if (!DeveloperTools::Of(scene())) return;
   const Input* input = Input::Of(scene());
-  PreferenceStore* store = Preferences(scene());
+  PreferenceStore* store = PreferenceStore::Of(scene());
   if (input && store && input->GetKey(Key::J)) ClearStoredProgress(*store);
 }
 
 void PlayerInitilization::SetGraphicsQuality(int graphicsQuality) {
-  ApplyGraphicsQuality(graphicsQuality, Profile(), RendererOf(scene()).quality, lights.get());
-  if (PreferenceStore* store = Preferences(scene())) {
+  ApplyGraphicsQuality(graphicsQuality, Profile(), Renderer::Of(scene()).quality, lights.get());
+  if (PreferenceStore* store = PreferenceStore::Of(scene())) {
     store->SetInt(keys::kGraphicsQuality, graphicsQuality);
   }
 }

@@ -1,7 +1,7 @@
 #include "waves/wave_rules.h"
 
+#include "common/content_errors.h"
 #include "platform/ui.h"
-#include "weapons/content_errors.h"
 
 namespace rw {
 

@@ -5,16 +5,16 @@
 #include "waves/adaptive_spawner.h"
 #include "waves/adaptive_zombie_spawner_manager.h"
 #include "waves/wave_components.h"
+#include "waves/wave_manager.h"
 #include "waves/zombie_group.h"
 #include "waves/zombie_spawner_manager.h"
 
 namespace rw {
 
-void ZombieSpawnerManager::Describe(Schema<ZombieSpawnerManager>& s) {
-  using M = ZombieSpawnerManager;
+void WaveManager::Describe(Schema<WaveManager>& s) {
+  using M = WaveManager;
   s.Field("zombiePrefabs", &M::zombiePrefabs);
   s.Field("zombieProbabilities", &M::zombieProbabilities);
-  s.Field("zombieSpawners", &M::zombieSpawners);
   s.Field("zombieSpawnAmount", &M::zombieSpawnAmount);
   s.Field("zombieSpawnAmountIncrement", &M::zombieSpawnAmountIncrement);
   s.Field("zombieSpawnDelay", &M::zombieSpawnDelay);
@@ -26,34 +26,27 @@ void ZombieSpawnerManager::Describe(Schema<ZombieSpawnerManager>& s) {
   s.Field("zombieCountText", &M::zombieCountText);
   s.Field("zombieKillCountText", &M::zombieKillCountText);
   s.Field("zombieSpawnerCanvas", &M::zombieSpawnerCanvas);
+  s.Field("spawnBoss", &M::spawnBoss);
+}
+
+void ZombieSpawnerManager::Describe(Schema<ZombieSpawnerManager>& s) {
+  using M = ZombieSpawnerManager;
+  s.Inherit<WaveManager>();
+  s.Field("zombieSpawners", &M::zombieSpawners);
   s.Field("infiniteWaves", &M::infiniteWaves);
   s.Field("numOfWaves", &M::numOfWaves);
   s.Field("setObjectActiveWhenDone", &M::setObjectActiveWhenDone);
   s.Field("setObjectNonActiveWhenDone", &M::setObjectNonActiveWhenDone);
   s.Field("objectToSetActiveWhenDone", &M::objectToSetActiveWhenDone);
   s.Field("objectToNonActiveWhenDone", &M::objectToNonActiveWhenDone);
-  s.Field("spawnBoss", &M::spawnBoss);
   s.Field("objToEnable", &M::objToEnable);
 }
 
 void AdaptiveZombieSpawnerManager::Describe(Schema<AdaptiveZombieSpawnerManager>& s) {
   using M = AdaptiveZombieSpawnerManager;
-  s.Field("zombiePrefabs", &M::zombiePrefabs);
-  s.Field("zombieProbabilities", &M::zombieProbabilities);
+  s.Inherit<WaveManager>();
   s.Field("zombieSpawners", &M::zombieSpawners);
-  s.Field("zombieSpawnAmount", &M::zombieSpawnAmount);
-  s.Field("zombieSpawnAmountIncrement", &M::zombieSpawnAmountIncrement);
-  s.Field("zombieSpawnDelay", &M::zombieSpawnDelay);
-  s.Field("waveDelay", &M::waveDelay);
-  s.Field("waveDivisions", &M::waveDivisions);
-  s.Field("increaseWaveDivisions", &M::increaseWaveDivisions);
-  s.Field("canvasAnimator", &M::canvasAnimator);
-  s.Field("waveText", &M::waveText);
-  s.Field("zombieCountText", &M::zombieCountText);
-  s.Field("zombieKillCountText", &M::zombieKillCountText);
   s.Field("roomText", &M::roomText);
-  s.Field("zombieSpawnerCanvas", &M::zombieSpawnerCanvas);
-  s.Field("spawnBoss", &M::spawnBoss);
   s.Field("newWave", &M::newWave);
 }
 

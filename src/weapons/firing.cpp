@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/presentation.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/preferences.h"
@@ -10,7 +11,6 @@
 #include "weapons/first_person_body.h"
 #include "weapons/player_shoot.h"
 #include "weapons/player_weapon.h"
-#include "weapons/presentation.h"
 #include "weapons/weapon_sway.h"
 
 namespace rw {
@@ -20,7 +20,7 @@ constexpr float kCooldownFloor = -0.1f;       // seconds; the cooldown stops cou
 constexpr float kAutomaticFireRange = 10.0f;  // metres
 
 float StoredLookSensitivity(Scene& scene) {
-  const PreferenceStore* store = Preferences(scene);
+  const PreferenceStore* store = PreferenceStore::Of(scene);
   return store ? store->GetFloat(keys::kLookSensitivity, 0.0f) : 0.0f;
 }
 
@@ -51,7 +51,7 @@ void PlayerShoot::FrameTick() {
   if (held->fireRate > kCooldownFloor) held->fireRate -= dt;
   if (held->burst && held->burstAmount >= held->burstAmountSet) held->burstRate -= dt;
 
-  const Input* input = scene().FindSystem<Input>();
+  const Input* input = Input::Of(scene());
   if (input && input->GetKeyDown(Key::R)) AttemptReload();
   if (held->ammoInMag == 0 && !tutorialPlayer) AttemptReload();
 
@@ -156,8 +156,8 @@ void PlayerShoot::SpawnEffect(float timeBeforeDestroy, const TemplateRef& objToS
 void PlayerShoot::AutomaticShootInterval() {
   if (!(automaticShoot || (semiAutomaticShoot && aiming))) return;
   if (!shootStart) return;
-  const auto hit = Physics(scene()).Raycast(shootStart->position(), shootStart->forward(),
-                                            kAutomaticFireRange, shootDetectorMask);
+  const auto hit = PhysicsWorld::Of(scene()).Raycast(shootStart->position(), shootStart->forward(),
+                                                     kAutomaticFireRange, shootDetectorMask);
   shooting = hit && hit->collider && hit->collider->CompareTag("ShootDetector");
 }
 

@@ -1,9 +1,9 @@
+#include "common/presentation.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "player/player.h"
 #include "weapons/player_shoot.h"
 #include "weapons/player_weapon.h"
-#include "weapons/presentation.h"
 #include "weapons/zombie_target.h"
 
 namespace rw {
@@ -30,8 +30,8 @@ void PlayerShoot::FireRaycast() {
   // The offsets go onto the world x and y of the forward vector, unnormalised: that is
   // how this game's spread has always behaved.
   const Vector3 direction{forward.x + r1, forward.y + r2, forward.z};
-  if (const auto hit =
-          Physics(scene()).Raycast(shootStart->position(), direction, held->range, shootMask)) {
+  if (const auto hit = PhysicsWorld::Of(scene()).Raycast(shootStart->position(), direction,
+                                                         held->range, shootMask)) {
     OnHit(*hit);
   }
   if (held->muzzleFlash) {

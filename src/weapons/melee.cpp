@@ -1,3 +1,4 @@
+#include "common/presentation.h"
 #include "platform/physics.h"
 #include "player/player.h"
 #include "weapons/collider_damage.h"
@@ -5,7 +6,6 @@
 #include "weapons/melee_attacks.h"
 #include "weapons/player_shoot.h"
 #include "weapons/player_weapon.h"
-#include "weapons/presentation.h"
 #include "weapons/zombie_target.h"
 
 namespace rw {

@@ -6,11 +6,11 @@
 
 #include <vector>
 
+#include "common/content_errors.h"
 #include "platform/layer_mask.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 #include "platform/schema/template_ref.h"
-#include "weapons/content_errors.h"
 
 namespace rw {
 

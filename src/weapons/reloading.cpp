@@ -1,9 +1,9 @@
 #include <string>
 
+#include "common/presentation.h"
 #include "weapons/ammunition.h"
 #include "weapons/player_shoot.h"
 #include "weapons/player_weapon.h"
-#include "weapons/presentation.h"
 
 namespace rw {
 

@@ -1,12 +1,12 @@
 #include <string>
 
+#include "common/presentation.h"
 #include "platform/physics.h"
 #include "player/player.h"
 #include "weapons/first_person_body.h"
 #include "weapons/objective_step.h"
 #include "weapons/player_shoot.h"
 #include "weapons/player_weapon.h"
-#include "weapons/presentation.h"
 #include "weapons/weapon_pickup.h"
 
 namespace rw {
@@ -93,8 +93,8 @@ void PlayerShoot::ProbePickups() {
     if (owner) ShowObjectOf(owner->pickupWeaponButton, false);
   };
   const bool eventOffer = owner && owner->eventPickup;
-  const auto hit = Physics(scene()).Raycast(shootStart->position(), shootStart->forward(),
-                                            kPickupReach, weaponPickupMask);
+  const auto hit = PhysicsWorld::Of(scene()).Raycast(shootStart->position(), shootStart->forward(),
+                                                     kPickupReach, weaponPickupMask);
   if (!hit || !hit->collider) {
     if (!eventOffer) {
       hidePickupButton();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "weapons/presentation.h"
+#include "common/presentation.h"
 
 namespace rw {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "common/content_errors.h"
 #include "platform/scene.h"
-#include "weapons/content_errors.h"
 
 namespace rw {
 

@@ -14,7 +14,7 @@ void WeaponSway::LateTick() {
   SwayAngles angles;
   if (touchscreenController && touchscreenController->usesTouch()) {
     angles = TouchSwayAngles(touchField ? touchField->touchDistance() : Vector2{0, 0}, amount);
-  } else if (const Input* input = scene().FindSystem<Input>()) {
+  } else if (const Input* input = Input::Of(scene())) {
     angles = MouseSwayAngles(input->GetAxis("Mouse X"), input->GetAxis("Mouse Y"));
   }
   angles = ClampSway(angles, maxamount);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/content_errors.h"
 #include "platform/scene.h"
-#include "weapons/content_errors.h"
 #include "weapons/zombie_target.h"
 
 namespace rw {
@@ -141,6 +141,8 @@ class Zombie : public ZombieTarget {
   void FreeRagdoll();
   void ReportKill();
   bool SeesPlayer();
+  /// Where the player's body is, not the rig's origin: a ray to the feet grazes the floor.
+  Vector3 PlayerPosition() const;
   float AngleToPlayerFromHead() const;
 
   ContentErrors contentErrors_;

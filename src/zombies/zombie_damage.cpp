@@ -5,8 +5,7 @@
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
-#include "waves/adaptive_zombie_spawner_manager.h"
-#include "waves/zombie_spawner_manager.h"
+#include "zombies/kill_counter.h"
 #include "zombies/zombie.h"
 
 namespace rw {
@@ -102,12 +101,9 @@ void Zombie::FreeRagdoll() {
 }
 
 void Zombie::ReportKill() {
-  if (SceneObject* found = scene().FindWithTag("ZombieSpawnerManager")) {
-    if (auto* manager = found->GetComponent<ZombieSpawnerManager>()) manager->ZombieKilled();
-  }
-  if (SceneObject* found = scene().FindWithTag("AdaptiveZombieSpawnerManager")) {
-    if (auto* manager = found->GetComponent<AdaptiveZombieSpawnerManager>()) {
-      manager->ZombieKilled();
+  for (const char* tag : {"ZombieSpawnerManager", "AdaptiveZombieSpawnerManager"}) {
+    if (SceneObject* found = scene().FindWithTag(tag)) {
+      if (auto* counter = found->GetComponent<KillCounter>()) counter->ZombieKilled();
     }
   }
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/dump.h"
 #include "platform/log.h"
@@ -33,12 +35,33 @@ TEST(InputScript, BrokenScriptsNameTheEventAndTheFieldAtFault) {
        "event 0: 'button' must be"},
       {R"({"events": [{"press": ""}]})", "event 0: 'press' must be the path"},
       {R"({"events": [{"drag": {"from": [0, 0]}}]})", "event 0: 'drag' must be"},
+      {R"({"device": "gamepad", "events": []})", "script.json: 'device' must be"},
   };
   for (const auto& c : cases) {
     auto result = ParseInputScript(c.text, "script.json");
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
     EXPECT_NE(std::get<std::string>(result).find(c.message), std::string::npos)
         << std::get<std::string>(result);
+  }
+}
+
+TEST(InputScript, AScriptStandsForATouchScreenUnlessItChoosesKeyboardAndMouse) {
+  const struct {
+    const char* text;
+    bool touchScreen;
+  } cases[] = {
+      {R"({"events": []})", true},
+      {R"({"device": "touch", "events": []})", true},
+      {R"({"device": "keyboardAndMouse", "events": []})", false},
+  };
+  for (const auto& c : cases) {
+    World world;
+    ScriptedInput& input = ScriptedInput::Install(world.scene());
+    auto script = ParseInputScript(c.text, "script.json");
+    ASSERT_TRUE(std::holds_alternative<InputScript>(script)) << c.text;
+    world.scene().AddSystem<InputScriptPlayer>(world.scene(), input,
+                                               std::move(std::get<InputScript>(script)));
+    EXPECT_EQ(input.HasTouchScreen(), c.touchScreen) << c.text;
   }
 }
 
@@ -101,6 +124,16 @@ TEST(RunDump, SnapshotsListShownTextsAndStoredKeysInFrameOrder) {
       CreateUiObject(world.scene(), "Hint", canvas.GetComponent<RectTransform>());
   hidden.object().AddComponent<Text>().text = "secret";
   hidden.object().SetActive(false);
+  RectTransform& bar = CreateUiObject(world.scene(), "Bar", canvas.GetComponent<RectTransform>());
+  bar.anchoredPosition = {0, 0};
+  bar.SetSize({200, 50});
+  Image& fill = bar.object().AddComponent<Image>();
+  fill.type = Image::Type::Filled;
+  fill.fillAmount = 0.25f;
+  fill.color = {1, 0.5f, 0, 0.8f};
+  RectTransform& clear =
+      CreateUiObject(world.scene(), "Clear", canvas.GetComponent<RectTransform>());
+  clear.object().AddComponent<Image>().color = {1, 1, 1, 0};
 
   RunDump dump;
   world.Step(3);
@@ -115,6 +148,18 @@ TEST(RunDump, SnapshotsListShownTextsAndStoredKeysInFrameOrder) {
   EXPECT_NE(text.find("\"Money\": 120"), std::string::npos);
   EXPECT_NE(text.find("\"LookSensitivity\": 1.5"), std::string::npos);
   EXPECT_NE(text.find("\"player\": null"), std::string::npos);
+  EXPECT_NE(text.find("\"scene\": null"), std::string::npos) << "no scene was loaded";
+
+  const auto snapshot = nlohmann::json::parse(text)["snapshots"][1];
+  std::vector<std::string> paths;
+  for (const auto& element : snapshot["ui"]) paths.push_back(element["path"]);
+  EXPECT_EQ(paths, (std::vector<std::string>{"HUD/Health", "HUD/Bar"}))
+      << "hidden and fully transparent elements are not shown";
+  const auto& barElement = snapshot["ui"][1];
+  EXPECT_EQ(barElement["rect"], nlohmann::json::parse("[860, 515, 200, 50]"));
+  EXPECT_EQ(barElement["color"], nlohmann::json::parse("[1, 0.5, 0, 0.8]"));
+  EXPECT_EQ(barElement["fill"], 0.25);
+  EXPECT_FALSE(snapshot["ui"][0].contains("fill")) << "a label has no fill";
 }
 
 }  // namespace

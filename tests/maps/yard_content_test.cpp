@@ -25,7 +25,7 @@ class YardContent : public ::testing::Test {
 };
 
 TEST_F(YardContent, EverySpawnPointStandsOnTheNavigationMeshInsideTheWalls) {
-  const Navigation* navigation = world.scene().FindSystem<Navigation>();
+  const Navigation* navigation = Navigation::Of(world.scene());
   ASSERT_NE(navigation, nullptr);
   EXPECT_FALSE(navigation->navMesh().empty());
   const auto* waves =
@@ -62,7 +62,7 @@ TEST_F(YardContent, EveryPickupIsWithinReachOfSomewhereThePlayerCanStand) {
   ASSERT_TRUE(shoot && shoot->shootStart);
   const Vector3 eye = shoot->shootStart->position() - player->transform.position();
   constexpr float kReach = 1.0f;  // metres, as the probe reaches
-  PhysicsWorld& physics = Physics(scene);
+  PhysicsWorld& physics = PhysicsWorld::Of(scene);
   const LayerMask solids = LayerMask::Of({layers::kDefault});
   // Where a player's capsule (0.4 m round) fits on open ground.
   auto standsAt = [&](Vector3 feet) {

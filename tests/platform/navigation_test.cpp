@@ -393,11 +393,11 @@ TEST(NavigationCrowdTest, AFullCrowdLetsAWaitingAgentInOnceAPlaceIsFree) {
   EXPECT_EQ(navigation.placedAgentCount(), 2);
 }
 
-TEST(NavigationSceneTest, NavigationOfFindsTheSceneSystemOrAddsIt) {
+TEST(NavigationSceneTest, InstallFindsTheSceneSystemOrAddsIt) {
   World world;
-  Navigation& added = NavigationOf(world.scene());
-  EXPECT_EQ(&NavigationOf(world.scene()), &added);
-  EXPECT_EQ(world.scene().FindSystem<Navigation>(), &added);
+  Navigation& added = Navigation::Install(world.scene());
+  EXPECT_EQ(&Navigation::Install(world.scene()), &added);
+  EXPECT_EQ(Navigation::Of(world.scene()), &added);
 }
 
 TEST(NavigationSceneTest, AgentInASceneWithoutNavigationStaysPut) {

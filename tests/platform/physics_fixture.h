@@ -12,7 +12,7 @@ namespace rw::physics_test {
 /// A world with helpers for the shapes the physics tests build.
 class PhysicsTest : public ::testing::Test {
  protected:
-  PhysicsWorld& physics() { return Physics(world.scene()); }
+  PhysicsWorld& physics() { return PhysicsWorld::Of(world.scene()); }
 
   BoxCollider& StaticBox(std::string name, Vector3 position, Vector3 size, int layer = 0) {
     SceneObject& object = world.Create(std::move(name));

@@ -18,7 +18,7 @@ NullBackend& AddNullRenderer(World& world) {
 class CameraProjection : public ::testing::Test {
  protected:
   CameraProjection() {
-    RendererOf(world.scene()).SetScreenSize(1280, 720);
+    Renderer::Of(world.scene()).SetScreenSize(1280, 720);
     camera = &world.CreateWith<Camera>("Camera");
     camera->object().SetTag(kMainCameraTag);
     camera->fieldOfView = 90;
@@ -155,11 +155,11 @@ TEST(MeshRenderers, AnObjectStillBeingBuiltIsNotDrawnUntilItWakes) {
   world.scene().CreateDormantObject("Camera", &box.transform).AddComponent<Camera>();
   world.Step();
   EXPECT_EQ(nullBackend.stats().meshInstances, 0);
-  EXPECT_EQ(RendererOf(world.scene()).cameras().size(), 1u);
+  EXPECT_EQ(Renderer::Of(world.scene()).cameras().size(), 1u);
   world.scene().Awaken(box);
   world.Step();
   EXPECT_EQ(nullBackend.stats().meshInstances, 1);
-  EXPECT_EQ(RendererOf(world.scene()).cameras().size(), 2u);
+  EXPECT_EQ(Renderer::Of(world.scene()).cameras().size(), 2u);
 }
 
 TEST(Particles, BurstLivesItsLifetimeThenStopsPlaying) {
@@ -268,7 +268,7 @@ TEST(Renderer, DrawsCamerasByDepthThenInHierarchyOrderWheneverTheyWereEnabled) {
   early.object().SetActive(false);
   early.object().SetActive(true);  // enabled again, after the others
   world.Step();
-  Renderer& renderer = RendererOf(world.scene());
+  Renderer& renderer = Renderer::Of(world.scene());
   EXPECT_EQ(renderer.cameras(), (std::vector<Camera*>{&backdrop, &early, &weapon, &later}));
   EXPECT_EQ(Camera::main(world.scene()), &backdrop);
 
@@ -311,7 +311,7 @@ TEST(NullRenderer, RemembersTheUiQuadsOfTheLastFrame) {
   } overlay;
   World world;
   NullBackend* backend = &AddNullRenderer(world);
-  Renderer& renderer = RendererOf(world.scene());
+  Renderer& renderer = Renderer::Of(world.scene());
   renderer.AddOverlay(overlay);
   world.Step(2);
   ASSERT_EQ(backend->uiQuads().size(), 2u);

@@ -155,7 +155,7 @@ TEST_F(SceneLoading, RequestsMadeDuringALoadRunInTurn) {
 }
 
 TEST_F(SceneLoading, TheLoaderItselfCanBeReachedFromTheScene) {
-  EXPECT_EQ(world.scene().FindSystem<SceneLoader>(), loader);
+  EXPECT_EQ(SceneLoader::Of(world.scene()), loader);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@ namespace {
 
 TEST(ScenePreferencesTest, ComponentsReachTheLentStore) {
   testing::World world;
-  EXPECT_EQ(Preferences(world.scene()), nullptr);
+  EXPECT_EQ(PreferenceStore::Of(world.scene()), nullptr);
   PreferenceStore store = PreferenceStore::InMemory();
   world.scene().AddSystem<ScenePreferences>(store);
-  ASSERT_EQ(Preferences(world.scene()), &store);
-  Preferences(world.scene())->SetInt("Money", 12);
+  ASSERT_EQ(PreferenceStore::Of(world.scene()), &store);
+  PreferenceStore::Of(world.scene())->SetInt("Money", 12);
   EXPECT_EQ(store.GetInt("Money"), 12);
 }
 

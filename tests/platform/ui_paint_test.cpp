@@ -225,7 +225,7 @@ TEST(UiPaint, SpritesUploadOnceSampleTheFilledPartAndGoWhenDropped) {
 TEST(UiPaint, RunsAsAnOverlayOfTheHeadlessRenderer) {
   UiWorld ui;
   ui.Element("Crosshair", {955, 535}, {10, 10}).color = {1, 1, 1, 0.8f};
-  Renderer& renderer = RendererOf(ui.scene());
+  Renderer& renderer = Renderer::Of(ui.scene());
   UiPass pass(ui.scene());
   renderer.AddOverlay(pass);
   ui.world.Step();

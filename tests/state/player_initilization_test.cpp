@@ -57,8 +57,8 @@ TEST_F(PlayerInitilizationTest, AppliesTheStoredSettingsAndLoadout) {
   EXPECT_EQ(rig.shoot->currentWeapon.get(), rig.weapons[7]);
   EXPECT_EQ(rig.ammoText->text, "10/" + std::to_string(rig.shoot->totalAmmo));
   EXPECT_FLOAT_EQ(rig.shoot->aimSensitivityMultiplier, 0.6f);
-  EXPECT_EQ(RendererOf(world.scene()).quality.targetFrameRate, 30);
-  EXPECT_EQ(RendererOf(world.scene()).quality.GetQualityLevel(), 2);
+  EXPECT_EQ(Renderer::Of(world.scene()).quality.targetFrameRate, 30);
+  EXPECT_EQ(Renderer::Of(world.scene()).quality.GetQualityLevel(), 2);
   EXPECT_EQ(setup.lights.get(), &lights);
 }
 
@@ -108,7 +108,7 @@ TEST_F(PlayerInitilizationTest, LevelPlayerKeepsTheWeaponTheSceneChose) {
 
 TEST_F(PlayerInitilizationTest, InLevelQualityIsStoredAlwaysAndAppliedWhenValid) {
   PlayerInitilization& setup = Start();
-  Renderer& renderer = RendererOf(world.scene());
+  Renderer& renderer = Renderer::Of(world.scene());
   setup.SetGraphicsQuality(0);
   EXPECT_EQ(store.GetInt(keys::kGraphicsQuality), 0);
   EXPECT_EQ(renderer.quality.GetQualityLevel(), 1);

@@ -170,7 +170,7 @@ void ZombieArena::RebuildNavMesh() {
 
 void ZombieArena::PlacePlayer(Vector3 position) {
   playerObject->transform.SetPosition(position);
-  Physics(world.scene()).SyncTransforms();
+  PhysicsWorld::Of(world.scene()).SyncTransforms();
 }
 
 TemplateRef ZombieArena::ZombieTemplate(ZombieOptions options) const {
@@ -182,7 +182,7 @@ TemplateRef ZombieArena::ZombieTemplate(ZombieOptions options) const {
 ZombieParts ZombieArena::Spawn(Vector3 position, float yaw, ZombieOptions options) {
   SceneObject* root =
       Instantiate(world.scene(), ZombieTemplate(std::move(options)), position, Euler(0, yaw, 0));
-  Physics(world.scene()).SyncTransforms();
+  PhysicsWorld::Of(world.scene()).SyncTransforms();
   return PartsOf(*root);
 }
 

@@ -1,4 +1,8 @@
+// What only the room-adaptive spawner does: rooms and their spawn points. The rules it
+// shares with the fixed one are in wave_manager_test.cpp.
+
 #include "waves/adaptive_spawner.h"
+
 #include "platform/log.h"
 #include "wave_fixture.h"
 #include "waves/adaptive_zombie_spawner_manager.h"
@@ -48,19 +52,13 @@ class AdaptiveSpawnerTest : public WaveTest {
   AdaptiveZombieSpawnerManager& Manager(
       std::vector<AdaptiveSpawner*> rooms,
       const std::function<void(AdaptiveZombieSpawnerManager&)>& author = {}) {
-    SceneObject& object = world.scene().CreateDormantObject("Rooms");
-    object.SetTag("AdaptiveZombieSpawnerManager");
-    auto& manager = object.AddComponent<AdaptiveZombieSpawnerManager>();
-    manager.zombiePrefabs = Templates();
-    manager.zombieProbabilities = {0.5f, 0.8f, 1.0f};
-    for (AdaptiveSpawner* room : rooms) manager.zombieSpawners.emplace_back(room);
-    manager.waveText = &Label("Wave");
-    manager.zombieCountText = &Label("Alive");
-    manager.zombieKillCountText = &Label("Killed");
-    manager.roomText = &Label("Room");
-    if (author) author(manager);
-    world.scene().Awaken(object);
-    return manager;
+    return Author<AdaptiveZombieSpawnerManager>(
+        "AdaptiveZombieSpawnerManager",
+        [&rooms](AdaptiveZombieSpawnerManager& manager) {
+          for (AdaptiveSpawner* room : rooms) manager.zombieSpawners.emplace_back(room);
+          manager.roomText = &manager.scene().CreateObject("Room").AddComponent<Text>();
+        },
+        author);
   }
 
   void EnterRoomAt(Vector3 center) {
@@ -99,39 +97,6 @@ TEST_F(AdaptiveSpawnerTest, SpawnsFollowThePlayersRoomMidBatchAndSkipInactivePoi
   // Leaving a room keeps it current.
   EnterRoomAt({0, 1, -50});
   EXPECT_EQ(manager.currentRoom, 1);
-}
-
-TEST_F(AdaptiveSpawnerTest, AWaveEndsOnlyWhenEveryZombieIsDead) {
-  AdaptiveSpawner& hall = Room(0, "Hall", {0, 0, 0}, {{1, 0, 1}});
-  AdaptiveZombieSpawnerManager& manager = Manager({&hall});
-  world.StepSeconds(1 + 5 * 0.5 + 0.1);
-  manager.ZombieKilled();
-  world.StepSeconds(5 * 0.5 + 0.1);
-  ASSERT_EQ(spawns.size(), 10u);
-  EXPECT_EQ(manager.zombieCountText->text, "ZOMBIES ALIVE: 9");
-  for (int i = 0; i < 8; ++i) manager.ZombieKilled();
-  world.StepSeconds(30);
-  EXPECT_EQ(manager.wave, 1) << "one zombie left holds the next wave back";
-  manager.ZombieKilled();
-  world.StepSeconds(3.9);
-  EXPECT_EQ(manager.wave, 1);
-  world.StepSeconds(0.2);
-  EXPECT_EQ(manager.wave, 2);
-  EXPECT_EQ(GameManager::wave, 2);
-  world.StepSeconds(0.3);
-  EXPECT_EQ(manager.waveText->text, "WAVE 2");
-}
-
-TEST_F(AdaptiveSpawnerTest, WaveSizesAndBossesFollowTheFixedSpawnersTable) {
-  AdaptiveSpawner& hall = Room(0, "Hall", {0, 0, 0}, {{1, 0, 1}});
-  AdaptiveZombieSpawnerManager& manager = Manager({&hall});
-  killOnSpawn = [&manager] { manager.ZombieKilled(); };
-  for (int frame = 0; frame < 200 * 60 && manager.wave < 7; ++frame) world.Step();
-  const int expected[] = {10, 14, 18, 24, 30, 32};
-  for (int wave = 1; wave <= 6; ++wave) EXPECT_EQ(SpawnedIn(wave), expected[wave - 1]) << wave;
-  int bosses = 0;
-  for (const testing::Spawn& spawn : spawns) bosses += spawn.templateIndex >= 3;
-  EXPECT_EQ(bosses, 2);
 }
 
 TEST_F(AdaptiveSpawnerTest, ARoomWithoutSpawnPointsIsReportedAndSkipped) {

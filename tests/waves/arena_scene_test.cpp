@@ -28,7 +28,7 @@ class ArenaSceneTest : public ::testing::Test {
     auto error = content.LoadScene(scene, "ZombieArena");
     if (error) throw std::runtime_error(error->message);
     world.Step();  // the scene builds its navigation mesh on its first frame
-    if (!scene.FindSystem<Navigation>()->SamplePosition({0, 0, 0}, 1).hit) {
+    if (!Navigation::Of(scene)->SamplePosition({0, 0, 0}, 1).hit) {
       throw std::runtime_error("the arena has no navigation mesh");
     }
     player = scene.FindWithTag("Player");

@@ -28,7 +28,7 @@ TEST(ShootingAuthoredZombiesTest, RifleHeadShotsKillAWalkerAndCountOnce) {
   ASSERT_TRUE(walkerTemplate.ok()) << walkerTemplate.error().message;
   SceneObject& walker =
       *Instantiate(world.scene(), walkerTemplate.value(), {0, 0, 0}, Euler(0, 180, 0));
-  Physics(world.scene()).SyncTransforms();
+  PhysicsWorld::Of(world.scene()).SyncTransforms();
 
   auto* shoot = rig.GetComponent<PlayerShoot>();
   auto* player = rig.GetComponent<Player>();

@@ -20,7 +20,7 @@ class ZombieTemplateTest : public ::testing::TestWithParam<const char*> {
     ContentResult<TemplateRef> loaded = content.LoadTemplate(path);
     if (!loaded.ok()) throw std::runtime_error(loaded.error().message);
     SceneObject* zombie = Instantiate(world.scene(), loaded.value(), at, Quaternion(1, 0, 0, 0));
-    Physics(world.scene()).SyncTransforms();
+    PhysicsWorld::Of(world.scene()).SyncTransforms();
     return *zombie;
   }
 

@@ -3,6 +3,10 @@
 
 namespace rw {
 
+Animation* Animation::Of(const Scene& scene) {
+  return scene.FindSystem<Animation>();
+}
+
 Animation::Animation() {
   animation_detail::RegisterUiProperties(*this);
 }

@@ -36,7 +36,7 @@ void AudioSource::Play() {
   playing_ = true;
   position_ = 0;
   ++playSerial_;
-  if (Audio* audio = scene().FindSystem<Audio>()) audio->Track(*this);
+  if (Audio* audio = Audio::Of(scene())) audio->Track(*this);
 }
 
 void AudioSource::Stop() {
@@ -51,7 +51,7 @@ void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale) {
   Advance();
   const double endTime = scene().time().time + oneShot->length() / EffectivePitch();
   oneShots_.push_back({std::move(oneShot), volumeScale, endTime});
-  if (Audio* audio = scene().FindSystem<Audio>()) audio->StartOneShot(*this, oneShots_.back());
+  if (Audio* audio = Audio::Of(scene())) audio->StartOneShot(*this, oneShots_.back());
 }
 
 bool AudioSource::isPlaying() const {
@@ -74,7 +74,7 @@ void AudioSource::OnDisable() {
 }
 
 void AudioListener::OnEnable() {
-  if (Audio* audio = scene().FindSystem<Audio>()) audio->SetListener(*this);
+  if (Audio* audio = Audio::Of(scene())) audio->SetListener(*this);
 }
 
 }  // namespace rw

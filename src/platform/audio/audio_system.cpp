@@ -51,6 +51,10 @@ float DistanceGain(float distance, float minDistance, float maxDistance) {
   return minDistance / std::clamp(distance, minDistance, maxDistance);
 }
 
+Audio* Audio::Of(const Scene& scene) {
+  return scene.FindSystem<Audio>();
+}
+
 Audio::Audio(AudioOutput output) : state_(std::make_unique<State>()) {
   if (output == AudioOutput::kDevice) state_->backend = audio_detail::OpenDeviceBackend();
   if (!state_->backend) state_->backend = audio_detail::MakeSilentBackend();

@@ -5,7 +5,7 @@
 namespace rw {
 
 void NavMeshAgent::OnEnable() {
-  Navigation* navigation = scene().FindSystem<Navigation>();
+  Navigation* navigation = Navigation::Of(scene());
   if (!navigation) {
     log::Error("navigation agent on '" + object().name +
                "': the scene has no navigation, so the agent stays put");

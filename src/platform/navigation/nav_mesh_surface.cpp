@@ -39,12 +39,12 @@ NavGeometry CollectStaticGeometry(const Scene& scene) {
 }
 
 void NavMeshSurface::OnCreate() {
-  NavigationOf(scene());
+  Navigation::Install(scene());
 }
 
 void NavMeshSurface::OnFirstFrame() {
   const std::string error =
-      NavigationOf(scene()).BuildNavMesh(CollectStaticGeometry(scene()), settings);
+      Navigation::Install(scene()).BuildNavMesh(CollectStaticGeometry(scene()), settings);
   if (!error.empty()) log::Error("navigation mesh of '" + object().name + "': " + error);
 }
 

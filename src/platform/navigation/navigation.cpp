@@ -137,8 +137,12 @@ NavMeshHit Navigation::SamplePosition(Vector3 point, float radius, int areaMask)
   return state_->SamplePosition(point, radius, areaMask);
 }
 
-Navigation& NavigationOf(Scene& scene) {
-  if (auto* navigation = scene.FindSystem<Navigation>()) return *navigation;
+Navigation* Navigation::Of(const Scene& scene) {
+  return scene.FindSystem<Navigation>();
+}
+
+Navigation& Navigation::Install(Scene& scene) {
+  if (Navigation* navigation = Of(scene)) return *navigation;
   return scene.AddSystem<Navigation>(scene);
 }
 

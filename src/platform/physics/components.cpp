@@ -10,7 +10,7 @@ using physics_detail::ToBt;
 Collider::~Collider() = default;
 
 void Collider::OnEnable() {
-  Physics(scene()).Attach(*this);
+  PhysicsWorld::Of(scene()).Attach(*this);
 }
 
 void Collider::OnDisable() {
@@ -79,7 +79,7 @@ bool Instant(ForceMode mode) {
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::OnEnable() {
-  Physics(scene()).Attach(*this);
+  PhysicsWorld::Of(scene()).Attach(*this);
 }
 
 void Rigidbody::OnDisable() {
@@ -186,7 +186,7 @@ bool Rigidbody::IsSleeping() const {
 Joint::~Joint() = default;
 
 void Joint::OnEnable() {
-  Physics(scene()).Attach(*this);
+  PhysicsWorld::Of(scene()).Attach(*this);
 }
 
 void Joint::OnDisable() {

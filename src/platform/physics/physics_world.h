@@ -35,6 +35,9 @@ class PhysicsWorld final : public SceneSystem {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+  /// The scene's physics world, created the first time it is asked for.
+  static PhysicsWorld& Of(Scene& scene);
+
   /// Metres per second², (0, -9.81, 0) unless changed.
   Vector3 gravity() const;
   void SetGravity(Vector3 metresPerSecondSquared);
@@ -93,9 +96,6 @@ class PhysicsWorld final : public SceneSystem {
 
   std::unique_ptr<Impl> impl_;
 };
-
-/// The scene's physics world, created the first time it is asked for.
-PhysicsWorld& Physics(Scene& scene);
 
 /// Adds the rigid body, collider and joint components to the content registry.
 void RegisterPhysicsComponents(ComponentRegistry& registry);

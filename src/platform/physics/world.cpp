@@ -46,7 +46,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto& joint : impl_->joints) joint->joint->state_ = nullptr;
 }
 
-PhysicsWorld& Physics(Scene& scene) {
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
   if (auto* world = scene.FindSystem<PhysicsWorld>()) return *world;
   return scene.AddSystem<PhysicsWorld>();
 }

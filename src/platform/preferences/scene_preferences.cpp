@@ -3,7 +3,7 @@
 
 namespace rw {
 
-PreferenceStore* Preferences(Scene& scene) {
+PreferenceStore* PreferenceStore::Of(const Scene& scene) {
   ScenePreferences* lent = scene.FindSystem<ScenePreferences>();
   return lent ? &lent->store() : nullptr;
 }

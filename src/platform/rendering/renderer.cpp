@@ -227,7 +227,7 @@ void Renderer::Render() {
   backend_->EndUi();
 }
 
-Renderer& RendererOf(Scene& scene) {
+Renderer& Renderer::Of(Scene& scene) {
   if (auto* renderer = scene.FindSystem<Renderer>()) return *renderer;
   return scene.AddSystem<Renderer>(scene, std::make_unique<NullBackend>());
 }

@@ -93,6 +93,10 @@ class Renderer final : public SceneSystem {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  /// The scene's renderer; a scene without one gets a null renderer on first use, so
+  /// game code and tests always find quality settings and a screen.
+  static Renderer& Of(Scene& scene);
+
   QualitySettings quality;
   Color ambientColor{0.3f, 0.32f, 0.36f, 1};  ///< light reaching every surface
 
@@ -132,9 +136,5 @@ class Renderer final : public SceneSystem {
   int screenWidth_ = 1920;
   int screenHeight_ = 1080;
 };
-
-/// The scene's renderer; a scene without one gets a null renderer on first use, so
-/// game code and tests always find quality settings and a screen.
-Renderer& RendererOf(Scene& scene);
 
 }  // namespace rw

@@ -18,6 +18,10 @@ const std::string& SceneLoadOperation::error() const {
   return error_ ? *error_ : kNone;
 }
 
+SceneLoader* SceneLoader::Of(const Scene& scene) {
+  return scene.FindSystem<SceneLoader>();
+}
+
 SceneLoader::SceneLoader(Scene& scene, ContentLibrary& content, BuildList buildList,
                          std::size_t workPerFrame)
     : scene_(scene),

@@ -14,7 +14,7 @@ class FontAtlas;
 class Scene;
 
 /// Draws every canvas of a scene as an overlay of the renderer's frame
-/// (`RendererOf(scene).AddOverlay(pass)`). The glyph atlas and the images' textures live
+/// (`Renderer::Of(scene).AddOverlay(pass)`). The glyph atlas and the images' textures live
 /// in the painter it draws with, so a pass keeps to one painter and goes before it does.
 class UiPass final : public ScreenOverlay, private UiPaintResources {
  public:

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/scene.h"
+
 namespace rw {
 
 std::string_view AdShowResultName(AdShowResult result) {
@@ -16,6 +18,10 @@ std::string_view AdShowResultName(AdShowResult result) {
       return "Finished";
   }
   return "Failed";
+}
+
+VideoAds* VideoAds::Of(const Scene& scene) {
+  return scene.FindSystem<VideoAds>();
 }
 
 VideoAds::VideoAds(const Time& time, float videoSeconds)

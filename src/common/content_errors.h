@@ -11,9 +11,6 @@
 
 namespace rw {
 
-/// "Player/Body/Arms": the names from the top-level object down.
-std::string ObjectPath(const SceneObject& object);
-
 class ContentErrors {
  public:
   /// Logs "content error: <object path>: <type>.<field>: <problem>" the first time this

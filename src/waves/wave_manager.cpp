@@ -1,0 +1,89 @@
+#include "waves/wave_manager.h"
+
+#include "menus/game_manager.h"
+#include "platform/animation.h"
+#include "platform/ui.h"
+#include "waves/wave_rules.h"
+
+namespace rw {
+namespace {
+
+constexpr float kFirstWaveDelay = 1;   // seconds from set-up to wave 1
+constexpr float kBannerDelay = 0.25f;  // seconds from the banner to the wave text
+constexpr int kBatchStartsAtMostAlive = 4;
+
+}  // namespace
+
+WaveManager::WaveManager(std::string_view type, int waveEndsAtMostAlive)
+    : type_(type), waveEndsAtMostAlive_(waveEndsAtMostAlive) {}
+
+void WaveManager::OnCreate() {
+  StartRoutine(StartDelay());
+}
+
+Routine WaveManager::StartDelay() {
+  co_await WaitSeconds(kFirstWaveDelay);
+  SpawnWave();
+}
+
+void WaveManager::SpawnWave() {
+  wave += 1;
+  GameManager::wave = wave;
+  if (!BeginWave()) return;
+  bool bossLevel = false;
+  if (IsBossWave(wave, increaseWaveDivisions)) {
+    bossLevel = spawnBoss;
+    waveDivisions += 1;
+  }
+  StartRoutine(SpawnZombie(bossLevel));
+  StartRoutine(UIDelay());
+}
+
+std::string WaveManager::WaveBanner() const {
+  return "WAVE " + std::to_string(wave);
+}
+
+Routine WaveManager::UIDelay() {
+  if (canvasAnimator) canvasAnimator->SetTrigger("NewWave");
+  co_await WaitSeconds(kBannerDelay);
+  if (waveText) waveText->text = WaveBanner();
+}
+
+Routine WaveManager::SpawnZombie(bool bossLevel) {
+  const WaveContent content{*this, type_, contentErrors_};
+  Random& random = scene().random();
+  for (int batch = 0; batch < waveDivisions; ++batch) {
+    while (totalZombieCount > kBatchStartsAtMostAlive) co_await NextFrame();
+    const int batchSize = BatchSize(zombieSpawnAmount, waveDivisions);
+    for (int i = 0; i < batchSize; ++i) {
+      int choice = DrawOrdinaryTemplate(random, zombieProbabilities, content);
+      if (bossLevel) {
+        BossChosen();
+        choice = random.Range(3, 5);
+        bossLevel = false;
+      }
+      co_await WaitSeconds(zombieSpawnDelay);
+      Transform* point = SpawnPoint();
+      if (!point || !SpawnAt(zombiePrefabs, choice, *point, content)) continue;
+      totalZombieCount += 1;
+      ShowCount(zombieCountText, "ZOMBIES ALIVE: ", totalZombieCount);
+    }
+  }
+  zombieSpawnAmount += zombieSpawnAmountIncrement;
+  StartRoutine(WaveDelay());
+}
+
+Routine WaveManager::WaveDelay() {
+  while (totalZombieCount > waveEndsAtMostAlive_) co_await NextFrame();
+  co_await WaitSeconds(waveDelay);
+  SpawnWave();
+}
+
+void WaveManager::ZombieKilled() {
+  totalZombieCount -= 1;
+  zombiesKilled += 1;
+  ShowCount(zombieCountText, "ZOMBIES ALIVE: ", totalZombieCount);
+  ShowCount(zombieKillCountText, "ZOMBIES KILLED: ", zombiesKilled);
+}
+
+}  // namespace rw
