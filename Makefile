@@ -1,17 +1,21 @@
 # The two front-door commands: `make run` and `make test` install what is
 # missing, configure, build and then run the game or every test.
 PRESET ?= debug
+# The game is played from an optimised build: the debug one plays several times slower.
+RUN_PRESET ?= release
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
+# Programs that draw need a display; without one they run on a virtual X server.
+ON_A_DISPLAY = $(if $(DISPLAY),,xvfb-run -a)
 
-.PHONY: run test deps configure build asan bench fuzz format clean
+.PHONY: run test deps configure build asan bench fuzz format format-check clean
 
-run: build
-	./build/$(PRESET)/src/rotwalker $(RUN_ARGS)
+run:
+	$(MAKE) build PRESET=$(RUN_PRESET)
+	./build/$(RUN_PRESET)/src/rotwalker $(RUN_ARGS)
 
-# The render tests need a display; without one they run on a virtual X server.
 test: build
-	$(if $(DISPLAY),,xvfb-run -a) ctest --preset $(PRESET) -j $(JOBS)
+	$(ON_A_DISPLAY) ctest --preset $(PRESET) -j $(JOBS)
 
 deps:
 	scripts/install-deps
@@ -27,7 +31,7 @@ asan:
 
 bench:
 	$(MAKE) build PRESET=release
-	for b in build/release/bench/bench_*; do $$b; done
+	for b in build/release/bench/bench_*; do $(ON_A_DISPLAY) $$b || exit 1; done
 
 # Each fuzz program (fuzz/) for FUZZ_SECONDS, seeded from the shipped content; findings
 # land in build/fuzz/findings.
@@ -36,8 +40,12 @@ fuzz:
 	scripts/install-deps fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run
 
-format:
+format: deps
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
+
+# Fails, naming each file and line, when the tree is not as `make format` leaves it.
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.h' '*.cpp')
 
 clean:
 	rm -rf build

@@ -6,6 +6,7 @@
 
 #include "common/object_path.h"
 #include "controls/rigidbody_first_person_controller.h"
+#include "platform/input.h"
 #include "platform/preferences.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
@@ -63,6 +64,13 @@ void CollectShownElements(const SceneObject& object, Json& out) {
     out.push_back(element);
   }
   for (const SceneObject* child : object.transform.children()) CollectShownElements(*child, out);
+}
+
+Json Pointer(Scene& scene) {
+  const Input* input = Input::Of(scene);
+  if (!input) return nullptr;
+  return {{"locked", input->cursorLockState() == CursorLockMode::Locked},
+          {"visible", input->cursorVisible()}};
 }
 
 Json SceneName(Scene& scene) {
@@ -167,6 +175,7 @@ void RunDump::Capture(Scene& scene, const PreferenceStore& preferences) {
                    {"scene", SceneName(scene)},
                    {"texts", texts},
                    {"ui", elements},
+                   {"pointer", Pointer(scene)},
                    {"player", PlayerState(scene)},
                    {"waves", WaveState(scene)},
                    {"preferences", StoreState(preferences)}};

@@ -13,9 +13,12 @@ const std::string kPlaying = "Player/HUD/Playing/";
 const std::string kGameOver = "Player/HUD/GameOver/";
 const std::string kVideo = "Ads/VideoOverlay/Panel";
 
-// The movement stick's resting centre and the fire stick's, screen pixels.
-constexpr const char* kMoveStick = "[260, 300]";
+// Where a thumb summons the movement stick, and the fire stick's centre, screen pixels.
+constexpr const char* kMoveStick = "[560, 300]";
 constexpr const char* kFireStick = "[1590, 300]";
+
+// Walking tops out near 8 m/s against the ground's drag, sprinting near 16.
+constexpr double kAboveWalking = 11;
 
 double Speed(const Json& snapshot) {
   return snapshot["player"]["movement"]["speed"];
@@ -42,13 +45,15 @@ TEST(YardPlays, StandingStillKeepsThePlayerWholeAtTheSpawnUnderTheFullHud) {
   EXPECT_LT(Speed(now), 0.05);
   EXPECT_NEAR(Coordinate(now, 0), Coordinate(start, 0), 0.05);
   EXPECT_NEAR(Coordinate(now, 2), Coordinate(start, 2), 0.05);
-  EXPECT_EQ(ShownText(now, "WaveHUD/Wave"), "WAVE 1");
+  EXPECT_EQ(ShownText(now, kPlaying + "Waves/Wave"), "WAVE 1");
   EXPECT_EQ(ShownText(now, kPlaying + "Health/Text"), "100");
   EXPECT_EQ(ShownText(now, kPlaying + "WeaponUI/AmmoText"), "30/90");
   for (const char* control : {"ShootJoystick", "ReloadButton", "AimButton", "SwitchWeaponButton",
                               "SprintButton", "HealButton", "WeaponUI/AmmoBar", "Health/Bar"}) {
     EXPECT_TRUE(Shown(now, kPlaying + control)) << control;
   }
+  EXPECT_EQ(ShownText(now, kPlaying + "ShootJoystick/Label"), "FIRE");
+  EXPECT_FALSE(Shown(now, kPlaying + "MoveJoystick")) << "the stick shows only while held";
   EXPECT_FALSE(Shown(now, kGameOver + "RestartButton"));
   EXPECT_FALSE(Shown(now, kVideo));
 }
@@ -57,18 +62,48 @@ TEST(YardPlays, WalkingOnTheStickMovesThePlayerForwardAndReleasingItStops) {
   YardPlay play(std::string(R"({"events": [
       {"at": 0.5, "touch": "down", "finger": 0, "position": )") +
                 kMoveStick + R"(},
-      {"at": 0.6, "touch": "move", "finger": 0, "position": [260, 360]},
-      {"at": 2.0, "touch": "up", "finger": 0, "position": [260, 360]}]})");
+      {"at": 0.6, "touch": "move", "finger": 0, "position": [560, 360]},
+      {"at": 2.0, "touch": "up", "finger": 0, "position": [560, 360]}]})");
   play.PlayUntil(0.4);
   const Json start = play.See();
   play.PlayUntil(1.9);
   const Json walking = play.See();
+  EXPECT_TRUE(Shown(walking, kPlaying + "MoveJoystick")) << "the stick comes to the thumb";
   EXPECT_GT(Speed(walking), 5);
+  EXPECT_LT(Speed(walking), kAboveWalking);
   EXPECT_FALSE(walking["player"]["movement"]["running"]);
   EXPECT_GT(Coordinate(walking, 2) - Coordinate(start, 2), 5) << "forward is +z at the spawn";
   EXPECT_NEAR(Coordinate(walking, 0), Coordinate(start, 0), 0.1);
   play.PlayUntil(3.5);
   EXPECT_LT(Speed(play.See()), 0.5);
+}
+
+// Each control that asks for a sprint gets it while walking forward, whatever the others do.
+TEST(YardPlays, SprintingByTheStickRimByShiftAndByTheRunButton) {
+  const struct {
+    const char* name;
+    std::string script;
+  } plays[] = {
+      {"stick pushed to its rim", std::string(R"({"events": [
+          {"at": 0.5, "touch": "down", "finger": 0, "position": )") +
+                                      kMoveStick + R"(},
+          {"at": 0.6, "touch": "move", "finger": 0, "position": [560, 500]}]})"},
+      {"Shift held with W", R"({"device": "keyboardAndMouse", "events": [
+          {"at": 0.5, "key": "W", "hold": 2.0},
+          {"at": 0.5, "key": "LeftShift", "hold": 2.0}]})"},
+      {"RUN held beside the stick", std::string(R"({"events": [
+          {"at": 0.5, "touch": "down", "finger": 0, "position": )") +
+                                        kMoveStick + R"(},
+          {"at": 0.6, "touch": "move", "finger": 0, "position": [560, 360]},
+          {"at": 0.8, "touch": "down", "finger": 2, "position": [110, 560]}]})"},
+  };
+  for (const auto& p : plays) {
+    YardPlay play(p.script);
+    play.PlayUntil(1.6);
+    const Json sprinting = play.See();
+    EXPECT_TRUE(sprinting["player"]["movement"]["running"]) << p.name;
+    EXPECT_GT(Speed(sprinting), kAboveWalking) << p.name;
+  }
 }
 
 TEST(YardPlays, DraggingOnTheLookFieldTurnsTheViewByTheWholeDrag) {
@@ -115,6 +150,19 @@ TEST(YardPlays, AKeyboardAndMouseScriptTurnsWithTheMouseAndWalksWithTheKeys) {
   EXPECT_GT(moved, 3);
 }
 
+TEST(YardPlays, EFreesThePointerUntilRCapturesItAgain) {
+  YardPlay play(R"({"device": "keyboardAndMouse", "events": [
+      {"at": 0.5, "key": "E"},
+      {"at": 1.5, "key": "R"}]})");
+  play.PlayUntil(0.4);
+  EXPECT_EQ(play.See()["pointer"], Json::parse(R"({"locked": true, "visible": false})"));
+  play.PlayUntil(1.4);
+  EXPECT_EQ(play.See()["pointer"], Json::parse(R"({"locked": false, "visible": true})"))
+      << "still free a second after E";
+  play.PlayUntil(1.8);
+  EXPECT_EQ(play.See()["pointer"], Json::parse(R"({"locked": true, "visible": false})"));
+}
+
 TEST(YardPlays, TheFireStickSpendsRoundsAndTheReloadButtonRefillsTheMagazine) {
   YardPlay play(std::string(R"({"events": [
       {"at": 0.5, "tap": )") +
@@ -132,6 +180,20 @@ TEST(YardPlays, TheFireStickSpendsRoundsAndTheReloadButtonRefillsTheMagazine) {
   EXPECT_EQ(reloaded["player"]["loadout"]["totalAmmo"], 90 - (30 - left));
   EXPECT_EQ(ShownText(reloaded, kPlaying + "WeaponUI/AmmoText"),
             "30/" + std::to_string(90 - (30 - left)));
+}
+
+TEST(YardPlays, EachTapOnSwapTakesTheNextWeapon) {
+  YardPlay play(R"({"events": [
+      {"at": 0.5, "press": "Player/HUD/Playing/SwitchWeaponButton"},
+      {"at": 1.5, "press": "Player/HUD/Playing/SwitchWeaponButton"}]})");
+  play.PlayUntil(1.0);
+  const Json first = play.See();
+  EXPECT_EQ(first["player"]["loadout"]["currentWeaponSlot"], 2);
+  EXPECT_EQ(CurrentWeapon(first)["id"], 2);
+  EXPECT_EQ(ShownText(first, kPlaying + "WeaponUI/AmmoText"),
+            "12/" + std::to_string(first["player"]["loadout"]["totalAmmo"].get<int>()));
+  play.PlayUntil(2.0);
+  EXPECT_EQ(play.See()["player"]["loadout"]["currentWeaponSlot"], 3);
 }
 
 TEST(YardPlays, TheAimButtonAimsAndATapMoreStopsAiming) {
@@ -197,8 +259,8 @@ TEST(YardPlays, RestartingFromTheGameOverScreenBuildsTheYardAfresh) {
   YardPlay play(std::string(R"({"events": [
       {"at": 0.3, "touch": "down", "finger": 0, "position": )") +
                 kMoveStick + R"(},
-      {"at": 0.4, "touch": "move", "finger": 0, "position": [260, 360]},
-      {"at": 1.0, "touch": "up", "finger": 0, "position": [260, 360]},
+      {"at": 0.4, "touch": "move", "finger": 0, "position": [560, 360]},
+      {"at": 1.0, "touch": "up", "finger": 0, "position": [560, 360]},
       {"at": 2.0, "press": "Player/HUD/GameOver/RestartButton"}]})");
   play.PlayUntil(0.2);
   const Json start = play.See();
@@ -212,7 +274,7 @@ TEST(YardPlays, RestartingFromTheGameOverScreenBuildsTheYardAfresh) {
   EXPECT_EQ(again["player"]["health"], 100);
   EXPECT_NEAR(Coordinate(again, 2), Coordinate(start, 2), 0.05) << "back at the spawn";
   EXPECT_FALSE(Shown(again, kGameOver + "RestartButton"));
-  EXPECT_EQ(ShownText(again, "WaveHUD/Wave"), "WAVE 1");
+  EXPECT_EQ(ShownText(again, kPlaying + "Waves/Wave"), "WAVE 1");
 }
 
 TEST(YardPlays, TheMenuButtonOfTheGameOverScreenOpensTheMenu) {

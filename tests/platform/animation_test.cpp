@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/animation.h"
+#include "platform/content.h"
 #include "platform/log.h"
 #include "platform/ui/image.h"
 #include "support/world.h"
@@ -498,8 +499,10 @@ TEST(AnimatorControllerContent, AnimatorsAreAuthoredWithControllersByNameAndABon
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->type->assetKind, "animator controller");
   ASSERT_NE(controller->type->checkAsset, nullptr);
-  EXPECT_NE(controller->type->checkAsset("no_such_controller").find("no_such_controller.json"),
-            std::string::npos);
+  Assets assets(DefaultContentDirectory());
+  EXPECT_NE(
+      controller->type->checkAsset(assets, "no_such_controller").find("no_such_controller.json"),
+      std::string::npos);
   const FieldInfo* bones = type->FindField("boneMap");
   ASSERT_NE(bones, nullptr);
   ASSERT_EQ(bones->type->kind, ValueKind::kList);

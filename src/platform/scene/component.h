@@ -146,7 +146,9 @@ constexpr std::uint8_t TicksOf() {
 template <class T>
 T* CastComponent(Component& component) {
   constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
-  thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+  // Never destroyed: a scene kept in a static (a benchmark's level) is torn down after the
+  // thread's locals, and its teardown still looks components up.
+  thread_local auto& offsets = *new std::unordered_map<const std::type_info*, std::ptrdiff_t>;
   char* const base = reinterpret_cast<char*>(&component);
   auto [at, first] = offsets.try_emplace(&typeid(component), kNotA);
   if (first) {
