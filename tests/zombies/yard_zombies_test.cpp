@@ -127,7 +127,8 @@ TEST_F(YardZombies, AFrozenCorpseNoLongerStopsShots) {
   int blocked = 0;
   for (Collider* part : zombie.object().GetComponentsInChildren<Collider>()) {
     const Vector3 through = part->transform().position();
-    const auto hit = Physics(world.scene()).Raycast(from, through - from, 50, shoot->shootMask);
+    const auto hit =
+        PhysicsWorld::Of(world.scene()).Raycast(from, through - from, 50, shoot->shootMask);
     if (hit && &hit->collider->object().transform.root() == &zombie.transform()) ++blocked;
   }
   EXPECT_EQ(blocked, 0);
@@ -145,7 +146,7 @@ TEST(YardCorpses, AHeadShotPushesTheCorpsesHead) {
     const Vector3 at =
         world.scene().FindSystem<Navigation>()->SamplePosition({feet.x, 0, feet.z + 4}, 1).position;
     SceneObject* walker = Instantiate(
-        world.scene(), stage.content->LoadTemplate("zombies/walker").value(), at, Euler(0, 180, 0));
+        world.scene(), stage.content.LoadTemplate("zombies/walker").value(), at, Euler(0, 180, 0));
     Zombie& zombie = *walker->GetComponent<Zombie>();
     world.StepSeconds(0.5);
     zombie.TakeDamage(10000, false);
