@@ -45,16 +45,21 @@ TEST_F(RenderAssetFiles, BrokenMaterialsSayWhichFileAndWhatIsWrong) {
   Write("materials/Garbled.json", R"({"color": )");
   Write("materials/Huge.json", R"({"color": [1e999, 0, 0]})");
   Write("materials/Infinite.json", R"({"emission": [1e39, 0, 0]})");
+  // Half a million levels: the message must not print them one inside the other.
+  Write("materials/Nested.json",
+        "{\"color\": " + std::string(500000, '[') + std::string(500000, ']') + "}");
   Assets library(directory);
   struct Case {
     const char* name;
     const char* mentions;
   };
-  for (Case c : {Case{"Typo", "unknown field \"colour\""}, Case{"Short", "expected a colour"},
-                 Case{"Garbled", "Garbled.json"}, Case{"Missing", "no such file"},
-                 Case{"Huge", "Huge.json: line 1, column 12: color[0]: the number 1e999 is beyond"},
-                 Case{"Infinite", "Infinite.json: \"emission\": expected a colour"},
-                 Case{"../effects/x", "plain names only"}}) {
+  for (Case c :
+       {Case{"Typo", "unknown field \"colour\""}, Case{"Short", "expected a colour"},
+        Case{"Garbled", "Garbled.json"}, Case{"Missing", "no such file"},
+        Case{"Huge", "Huge.json: line 1, column 12: color[0]: the number 1e999 is beyond"},
+        Case{"Nested", "expected a colour [r, g, b, a] or \"#rrggbb[aa]\", got a list of 1"},
+        Case{"Infinite", "Infinite.json: \"emission\": expected a colour"},
+        Case{"../effects/x", "plain names only"}}) {
     SCOPED_TRACE(c.name);
     std::string problem = library.Library<MaterialRef>().Check(c.name);
     EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;

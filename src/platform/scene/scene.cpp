@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace rw {
 namespace {
@@ -266,10 +267,20 @@ void Scene::Release(const std::vector<SceneObject*>& objects) {
   std::erase_if(physicsTicks_, gone);
   std::erase_if(lateTicks_, gone);
   std::erase_if(firstFrames_, gone);
+  // Each list the objects are in is swept once, not once per object: releasing a hundred
+  // thousand objects of one tag, or under one parent, stays linear.
+  std::vector<std::vector<SceneObject*>*> lists;
   for (SceneObject* object : objects) {
     SceneObject* parent = object->transform.parent_;
-    if (parent && !parent->removed_) std::erase(parent->transform.children_, object);
-    UnindexTag(*object);
+    if (parent && !parent->removed_) lists.push_back(&parent->transform.children_);
+    if (auto found = tags_.find(object->tag_); found != tags_.end()) {
+      lists.push_back(&found->second);
+    }
+  }
+  std::sort(lists.begin(), lists.end());
+  lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+  for (std::vector<SceneObject*>* list : lists) {
+    std::erase_if(*list, [](const SceneObject* object) { return object->removed_; });
   }
   // Children before parents, so no object outlives the one it hangs under.
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
@@ -308,12 +319,9 @@ void Scene::ProcessRemovals() {
     };
     // Each requested tree once, in the order asked, parents before children.
     std::vector<SceneObject*> ordered;
-    std::vector<SceneObject*> roots;
+    std::unordered_set<SceneObject*> roots;
     for (SceneObject* object : requested) {
-      if (underListed(object) || std::find(roots.begin(), roots.end(), object) != roots.end()) {
-        continue;
-      }
-      roots.push_back(object);
+      if (underListed(object) || !roots.insert(object).second) continue;
       CollectTree(*object, ordered);
     }
     TakeDown(ordered);
