@@ -8,7 +8,7 @@ RUN_ARGS ?=
 # Programs that draw need a display; without one they run on a virtual X server.
 ON_A_DISPLAY = $(if $(DISPLAY),,xvfb-run -a)
 
-.PHONY: run test deps configure build asan bench format format-check clean
+.PHONY: run test deps configure build asan bench fuzz format format-check clean
 
 run:
 	$(MAKE) build PRESET=$(RUN_PRESET)
@@ -32,6 +32,13 @@ asan:
 bench:
 	$(MAKE) build PRESET=release
 	for b in build/release/bench/bench_*; do $(ON_A_DISPLAY) $$b || exit 1; done
+
+# Each fuzz program (fuzz/) for FUZZ_SECONDS, seeded from the shipped content; findings
+# land in build/fuzz/findings.
+FUZZ_SECONDS ?= 60
+fuzz:
+	scripts/install-deps fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run
 
 format: deps
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

@@ -69,11 +69,20 @@ void AdManager::respawnAd() {
     return;
   }
   const VideoAds* ads = VideoAds::Of(scene());
-  if (ads && ads->IsReady(kRespawnVideo)) Show(kRespawnVideo, &AdManager::HandleShowResultRespawn);
+  if (ads && ads->IsReady(kRespawnVideo)) {
+    Show(kRespawnVideo, &AdManager::HandleShowResultRespawn);
+  } else {
+    WithdrawSecondLife();
+  }
 }
 
 void AdManager::HandleShowResultRespawn(AdShowResult result) {
-  if (result == AdShowResult::kFinished) RespawnPlayer();
+  if (result == AdShowResult::kFinished) {
+    RespawnPlayer();
+  } else {
+    // The request was the level's only one: an offer left on screen would do nothing.
+    WithdrawSecondLife();
+  }
 }
 
 void AdManager::ReloadLevel() {
@@ -91,11 +100,17 @@ void AdManager::LoadMenu() {
   LoadThroughLoader(scene(), std::string("MenuScene"));
 }
 
-void AdManager::RespawnPlayer() {
+Player* AdManager::ScenePlayer() {
   SceneObject* playerObject = scene().FindWithTag("Player");
-  if (Player* player = playerObject ? playerObject->GetComponent<Player>() : nullptr) {
-    player->Respawn();
-  }
+  return playerObject ? playerObject->GetComponent<Player>() : nullptr;
+}
+
+void AdManager::RespawnPlayer() {
+  if (Player* player = ScenePlayer()) player->Respawn();
+}
+
+void AdManager::WithdrawSecondLife() {
+  if (Player* player = ScenePlayer()) player->WithdrawSecondLife();
 }
 
 }  // namespace rw

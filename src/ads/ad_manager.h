@@ -10,6 +10,7 @@ namespace rw {
 
 template <class T>
 class Schema;
+class Player;
 
 class AdManager : public PlayerAdPlacements {
  public:
@@ -33,7 +34,8 @@ class AdManager : public PlayerAdPlacements {
   /// Loads the menu scene, maybe after a video.
   void returnToMenuAd() override;
   void HandleShowResultReturnToMenu(AdShowResult result);
-  /// The second life: at once with ads off, after a watched video otherwise.
+  /// The second life: at once with ads off, after a watched video otherwise; a video
+  /// skipped, failed or not ready withdraws the offer.
   void respawnAd() override;
   void HandleShowResultRespawn(AdShowResult result);
 
@@ -44,7 +46,9 @@ class AdManager : public PlayerAdPlacements {
   void Show(const char* placement, void (AdManager::*onResult)(AdShowResult));
   void ReloadLevel();
   void LoadMenu();
+  Player* ScenePlayer();
   void RespawnPlayer();
+  void WithdrawSecondLife();
 };
 
 }  // namespace rw

@@ -1,11 +1,15 @@
 #include "app/dump.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "common/object_path.h"
+#include "controls/rigidbody_first_person_controller.h"
+#include "platform/input.h"
 #include "platform/preferences.h"
 #include "platform/scene.h"
+#include "platform/scene_loading.h"
 #include "platform/ui.h"
 #include "player/player.h"
 #include "player/wave_counter.h"
@@ -28,10 +32,59 @@ void CollectTexts(const SceneObject& object, Json& out) {
   for (const SceneObject* child : object.transform.children()) CollectTexts(*child, out);
 }
 
+// Hundredths are finer than a player can see and keep the numbers readable.
+double Rounded(float value) {
+  return std::nearbyint(static_cast<double>(value) * 100) / 100;
+}
+
+Json Colour(const Graphic& graphic) {
+  const Vector4 drawn = graphic.color * graphic.tint;
+  return {Rounded(drawn.r), Rounded(drawn.g), Rounded(drawn.b), Rounded(drawn.a)};
+}
+
+// What draws on the screen: active, enabled, not fully transparent, and for a label not
+// empty. Images say how they are tinted and how much of them is filled.
+void CollectShownElements(const SceneObject& object, Json& out) {
+  if (!object.activeInHierarchy()) return;
+  const Graphic* graphic = object.GetComponent<Graphic>();
+  const RectTransform* rect = graphic ? graphic->rectTransform() : nullptr;
+  const Text* text = dynamic_cast<const Text*>(graphic);
+  const bool shown = rect && graphic->isActiveAndEnabled() &&
+                     graphic->color.a * graphic->tint.a > 0 && (!text || !text->text.empty());
+  if (shown) {
+    const Rect screen = rect->screenRect();
+    Json element = {{"path", ObjectPath(object)},
+                    {"rect",
+                     {Rounded(screen.min.x), Rounded(screen.min.y), Rounded(screen.size().x),
+                      Rounded(screen.size().y)}}};
+    if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+      element["color"] = Colour(*image);
+      element["fill"] = image->type == Image::Type::Filled ? Rounded(image->fillAmount) : 1.0;
+    }
+    out.push_back(element);
+  }
+  for (const SceneObject* child : object.transform.children()) CollectShownElements(*child, out);
+}
+
+Json Pointer(Scene& scene) {
+  const Input* input = Input::Of(scene);
+  if (!input) return nullptr;
+  return {{"locked", input->cursorLockState() == CursorLockMode::Locked},
+          {"visible", input->cursorVisible()}};
+}
+
+Json SceneName(Scene& scene) {
+  const SceneLoader* loader = SceneLoader::Of(scene);
+  if (!loader || loader->activeSceneName().empty()) return nullptr;
+  return loader->activeSceneName();
+}
+
 Json PlayerState(Scene& scene) {
   SceneObject* object = scene.FindWithTag("Player");
   const Player* player = object ? object->GetComponent<Player>() : nullptr;
   if (!player) return nullptr;
+  // Where zombies see the player: the body's centre, not the rig's origin at its feet.
+  const Vector3 centre = player->BodyCentre();
   Json state = {{"health", player->health},
                 {"dead", player->dead},
                 {"respawned", player->respawned},
@@ -40,9 +93,7 @@ Json PlayerState(Scene& scene) {
                 {"waves", player->waves},
                 {"points", player->points},
                 {"moneyEarned", player->moneyEarned},
-                {"position",
-                 {object->transform.position().x, object->transform.position().y,
-                  object->transform.position().z}}};
+                {"position", {centre.x, centre.y, centre.z}}};
   if (const PlayerShoot* shoot = object->GetComponent<PlayerShoot>()) {
     Json loadout = {{"equippedWeapons", shoot->equippedWeapons},
                     {"currentWeaponSlot", shoot->currentWeaponSlot},
@@ -57,6 +108,17 @@ Json PlayerState(Scene& scene) {
                                   {"magazineSize", weapon->magazineSize}};
     }
     state["loadout"] = loadout;
+  }
+  if (const auto* body = object->GetComponent<RigidbodyFirstPersonController>()) {
+    // Signed pitch: negative looks up, as the look's clamp counts it.
+    float pitch = body->cam ? body->cam->localEulerAngles().x : 0;
+    if (pitch > 180) pitch -= 360;
+    const Vector3 velocity = body->Velocity();
+    state["view"] = {{"yaw", Rounded(EulerAngles(object->transform.rotation()).y)},
+                     {"pitch", Rounded(pitch)}};
+    state["movement"] = {{"speed", Rounded(glm::length(Vector2{velocity.x, velocity.z}))},
+                         {"running", body->movementSettings.Running()},
+                         {"aiming", body->movementSettings.aiming}};
   }
   return state;
 }
@@ -103,10 +165,17 @@ Json StoreState(const PreferenceStore& store) {
 
 void RunDump::Capture(Scene& scene, const PreferenceStore& preferences) {
   Json texts = Json::array();
-  for (const SceneObject* root : scene.RootObjects()) CollectTexts(*root, texts);
+  Json elements = Json::array();
+  for (const SceneObject* root : scene.RootObjects()) {
+    CollectTexts(*root, texts);
+    CollectShownElements(*root, elements);
+  }
   Json snapshot = {{"frame", scene.time().frameCount},
                    {"time", scene.time().time},
+                   {"scene", SceneName(scene)},
                    {"texts", texts},
+                   {"ui", elements},
+                   {"pointer", Pointer(scene)},
                    {"player", PlayerState(scene)},
                    {"waves", WaveState(scene)},
                    {"preferences", StoreState(preferences)}};

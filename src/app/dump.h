@@ -1,8 +1,8 @@
 #pragma once
 
 // Snapshots of a run for bug reports and black-box tests, written as JSON (format in the
-// README): the visible UI texts, the player's vitals and loadout, the wave manager's
-// counters and the preference store.
+// README): the active scene, the visible UI texts and elements, the player's vitals and
+// loadout, the wave manager's counters and the preference store.
 
 #include <cstdint>
 #include <filesystem>

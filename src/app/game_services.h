@@ -21,6 +21,9 @@ struct GameServices {
 
   GameServices(std::filesystem::path dataDirectory, BuildList buildList,
                const std::filesystem::path& contentDirectory);
+  /// Over a store opened elsewhere (tests keep theirs in memory).
+  GameServices(PreferenceStore store, BuildList buildList,
+               const std::filesystem::path& contentDirectory);
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
 

@@ -5,18 +5,11 @@
 #include <iomanip>
 
 #include "app/game_services.h"
-#include "app/run_instruments.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/input/scripted_input.h"
-#include "platform/navigation.h"
+#include "app/scene_services.h"
+#include "platform/input.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
-#include "platform/ui/event_system.h"
-#include "platform/video_ads.h"
-#include "state/developer_tools.h"
-#include "state/stored_progress.h"
 
 namespace rw {
 namespace {
@@ -31,63 +24,74 @@ std::int64_t FramesToRun(const Options& options) {
 
 }  // namespace
 
+HeadlessRun::HeadlessRun(const Options& options, std::ostream& out, std::ostream& err)
+    : options_(options), out_(out), err_(err) {}
+
+HeadlessRun::~HeadlessRun() = default;
+
+std::unique_ptr<HeadlessRun> HeadlessRun::Start(const Options& options, std::ostream& out,
+                                                std::ostream& err, int& exitCode) {
+  std::unique_ptr<HeadlessRun> run(new HeadlessRun(options, out, err));
+  run->game_ = GameServices::Open(options, err);
+  if (!run->game_) {
+    exitCode = 1;
+    return nullptr;
+  }
+  run->scene_ = std::make_unique<Scene>(options.seed);
+  // A phone without a player and without a picture: nothing reads what a headless frame
+  // would draw; the UI and the game run all the same, on the scripted backend's screen.
+  SceneDevices devices;
+  devices.renderBackend = std::make_unique<NullBackend>(FrameDetail::kNone);
+  run->services_ =
+      SetUpSceneServices(*run->scene_, std::move(devices), *run->game_, options, out, err);
+  if (!run->services_) {
+    exitCode = 2;
+    return nullptr;
+  }
+  exitCode = StartFirstScene(*run->services_->loader, run->game_->preferences, options, err);
+  if (exitCode != 0) return nullptr;
+  return run;
+}
+
+PreferenceStore& HeadlessRun::preferences() {
+  return game_->preferences;
+}
+
+void HeadlessRun::StepFrame() {
+  scene_->Step(static_cast<float>(options_.frameTime));
+  if (services_->input->GetKeyDown(Key::F12)) {
+    out_ << "screenshot: none at frame " << scene_->time().frameCount
+         << ", a headless run draws no picture\n";
+  }
+  services_->instruments->AfterFrame(*scene_, game_->preferences);
+}
+
+int HeadlessRun::Finish(double wallSeconds) {
+  const PreferenceStore& store = game_->preferences;
+  const SceneLoader& loader = *services_->loader;
+  out_ << std::fixed << "headless: " << scene_->time().frameCount << " frames, "
+       << std::setprecision(3) << scene_->time().time << " s of game time at "
+       << std::setprecision(6) << options_.frameTime << " s per frame, seed " << options_.seed
+       << ", " << scene_->objectCount() << " objects, " << std::setprecision(3) << wallSeconds
+       << " s wall\n"
+       << "preferences: "
+       << (store.persistent() ? store.file().string() : std::string("in memory only")) << "\n";
+  if (!loader.activeSceneName().empty()) {
+    out_ << "scene: " << loader.activeSceneName() << " (build index "
+         << loader.activeSceneBuildIndex() << ")\n";
+  }
+  return services_->instruments->Finish(*scene_, game_->preferences, wallSeconds, out_, err_);
+}
+
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
-  std::unique_ptr<GameServices> services = GameServices::Open(options, err);
-  if (!services) return 1;
-  PreferenceStore& preferences = services->preferences;
-  ContentLibrary& content = services->content;
-  Scene scene(options.seed);
-  // Nothing reads what a headless frame would draw; the UI and the game run all the same.
-  scene.AddSystem<Renderer>(scene, std::make_unique<NullBackend>(FrameDetail::kNone));
-  scene.AddSystem<ScenePreferences>(preferences);
-  scene.AddSystem<VideoAds>(scene.time());
-  scene.AddSystem<Audio>(AudioOutput::kNone);
-  scene.AddSystem<Animation>();
-  scene.AddSystem<Navigation>(scene);
-  // A phone without a player: the scripted backend takes the input script's and the
-  // bot's touches, and the UI lays out on its screen.
-  ScriptedInput& input = ScriptedInput::Install(scene);
-  EventSystem::Install(scene);
-  if (options.developer) scene.AddSystem<DeveloperTools>();
-  std::string instrumentError;
-  std::unique_ptr<RunInstruments> instruments =
-      RunInstruments::Attach(options, scene, &input, out, instrumentError);
-  if (!instruments) {
-    err << "rotwalker: " << instrumentError << "\n";
-    return 2;
-  }
-  SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, services->buildList);
-  if (!options.scene.empty()) {
-    // A level started by name skips the menu, which would have set up a new store.
-    std::vector<int> unlockedWeapons;
-    RunFirstTimeSetup(preferences, unlockedWeapons);
-    if (auto error = loader.LoadNow(options.scene)) {
-      err << "rotwalker: cannot load scene \"" << options.scene << "\": " << error->message << "\n";
-      const bool badName = error->kind == ContentError::Kind::kRefusedName ||
-                           error->kind == ContentError::Kind::kNoSuchScene;
-      return badName ? 2 : 1;
-    }
-  }
+  int exitCode = 0;
+  std::unique_ptr<HeadlessRun> run = HeadlessRun::Start(options, out, err, exitCode);
+  if (!run) return exitCode;
   const std::int64_t frames = FramesToRun(options);
   const auto started = std::chrono::steady_clock::now();
-  for (std::int64_t i = 0; i < frames; ++i) {
-    scene.Step(static_cast<float>(options.frameTime));
-    instruments->AfterFrame(scene, preferences);
-  }
+  for (std::int64_t i = 0; i < frames; ++i) run->StepFrame();
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
-
-  out << std::fixed << "headless: " << scene.time().frameCount << " frames, "
-      << std::setprecision(3) << scene.time().time << " s of game time at " << std::setprecision(6)
-      << options.frameTime << " s per frame, seed " << options.seed << ", " << scene.objectCount()
-      << " objects, " << std::setprecision(3) << wall.count() << " s wall\n"
-      << "preferences: "
-      << (preferences.persistent() ? preferences.file().string() : std::string("in memory only"))
-      << "\n";
-  if (!loader.activeSceneName().empty()) {
-    out << "scene: " << loader.activeSceneName() << " (build index "
-        << loader.activeSceneBuildIndex() << ")\n";
-  }
-  return instruments->Finish(scene, preferences, wall.count(), out, err);
+  return run->Finish(wall.count());
 }
 
 }  // namespace rw

@@ -1,10 +1,45 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <ostream>
 
 #include "app/options.h"
 
 namespace rw {
+
+class PreferenceStore;
+class Scene;
+struct GameServices;
+struct SceneServices;
+
+/// A headless run, frame by frame: what `RunHeadless` steps through, and what tests play.
+class HeadlessRun {
+ public:
+  /// Opens the services and loads the first scene. Null, with the message on `err` and
+  /// the process exit code in `exitCode`, when that fails.
+  static std::unique_ptr<HeadlessRun> Start(const Options& options, std::ostream& out,
+                                            std::ostream& err, int& exitCode);
+  ~HeadlessRun();
+
+  /// One frame at the fixed frame time, then the snapshots due after it.
+  void StepFrame();
+  /// The final snapshot and reports; returns the exit code.
+  int Finish(double wallSeconds);
+
+  Scene& scene() { return *scene_; }
+  PreferenceStore& preferences();
+
+ private:
+  HeadlessRun(const Options& options, std::ostream& out, std::ostream& err);
+
+  Options options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::unique_ptr<GameServices> game_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<SceneServices> services_;
+};
 
 /// Steps the game at the fixed frame time as fast as the machine allows and reports
 /// what it ran. Returns the process exit code.

@@ -2,7 +2,7 @@
 
 // Timed input for black-box runs, read from a JSON file (format in the README):
 //
-//   {"events": [
+//   {"device": "touch", "events": [
 //     {"at": 0.5, "key": "W", "hold": 2.0},
 //     {"at": 1.0, "tap": [960, 540]},
 //     {"at": 1.2, "touch": "down", "finger": 0, "position": [300, 250]},
@@ -14,6 +14,7 @@
 // Times are seconds of real (unscaled) time since the start; positions are screen pixels
 // with the origin at the bottom-left.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,10 +45,26 @@ struct InputScript {
     double seconds;
   };
   std::vector<Drag> drags;
+  struct Mouse {
+    enum class Action { kDown, kUp, kMove };
+    double at;
+    Action action;
+    MouseButton button;
+    Vector2 position;
+  };
+  std::vector<Mouse> mice;
   std::vector<ScriptedPress> presses;
+  /// The device the run stands for: a phone's touch screen unless the script says
+  /// "device": "keyboardAndMouse", which starts levels in the keyboard-and-mouse controls.
+  bool touchScreen = true;
 };
 
+/// Scripts longer than this are refused: a typo in the path (a device, a log) must not
+/// be read into memory whole.
+inline constexpr std::size_t kInputScriptMaxBytes = 64 * 1024 * 1024;
+
 /// The script in `file`, or the message naming the file, the event and the field at fault.
+/// Only regular files up to kInputScriptMaxBytes are read; unknown fields are refused.
 std::variant<InputScript, std::string> ReadInputScript(const std::filesystem::path& file);
 /// The same for script text; `label` names it in messages.
 std::variant<InputScript, std::string> ParseInputScript(const std::string& text,

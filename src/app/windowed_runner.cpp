@@ -1,31 +1,23 @@
 #include "app/windowed_runner.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 
 #include "app/game_services.h"
-#include "app/run_instruments.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
+#include "app/scene_services.h"
 #include "platform/input.h"
-#include "platform/input/scripted_input.h"
 #include "platform/input/sdl_input.h"
-#include "platform/navigation.h"
 #include "platform/rendering.h"
 #include "platform/rendering/gl_backend.h"
 #include "platform/rendering/window.h"
 #include "platform/scene.h"
-#include "platform/scene_loading.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/ui_pass.h"
-#include "platform/video_ads.h"
-#include "state/developer_tools.h"
-#include "state/stored_progress.h"
 
 namespace rw {
 namespace {
@@ -33,30 +25,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPausedPoll = std::chrono::milliseconds(50);
-constexpr std::string_view kMenuScene = "MenuScene";
-
-std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDirectory) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::ostringstream name;
-  name << "rotwalker-" << std::put_time(&local, "%Y%m%d-%H%M%S") << ".png";
-  std::filesystem::path path = dataDirectory / "screenshots" / name.str();
-  for (int n = 2; std::filesystem::exists(path); ++n) {
-    path.replace_filename(name.str().substr(0, name.str().size() - 4) + "-" + std::to_string(n) +
-                          ".png");
-  }
-  return path;
-}
 
 void SaveScreenshot(const std::filesystem::path& dataDirectory, const GameWindow& window,
                     std::ostream& out, std::ostream& err) {
-  std::filesystem::path path = ScreenshotPath(dataDirectory);
-  std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::ostringstream stem;
+  stem << "rotwalker-" << std::put_time(&local, "%Y%m%d-%H%M%S");
+  const std::filesystem::path folder = dataDirectory / "screenshots";
+  mkdir(folder.c_str(), 0700);  // private like the rest of the data; may already be there
   std::string error;
-  if (WritePng(path.string(), window.width(), window.height(),
-               ReadScreenPixels(window.width(), window.height()), error)) {
+  const std::filesystem::path path =
+      WriteNewPng(folder, stem.str(), window.width(), window.height(),
+                  ReadScreenPixels(window.width(), window.height()), error);
+  if (!path.empty()) {
     out << "screenshot: " << path.string() << "\n";
   } else {
     err << "rotwalker: screenshot failed: " << error << "\n";
@@ -75,12 +58,10 @@ class InputForwarder final : public SdlEventSink {
 
 }  // namespace
 
-int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
-                const WindowedSetup& setup) {
-  std::unique_ptr<GameServices> services = GameServices::Open(options, err);
-  if (!services) return 1;
-  PreferenceStore& preferences = services->preferences;
-  ContentLibrary& content = services->content;
+int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<GameServices> game = GameServices::Open(options, err);
+  if (!game) return 1;
+  PreferenceStore& preferences = game->preferences;
 
   WindowOptions windowOptions;
   windowOptions.width = options.windowWidth;
@@ -95,62 +76,36 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
   }
 
   Scene scene(options.seed);
-  Renderer* renderer = nullptr;
+  SceneDevices devices;
   try {
-    renderer = &scene.AddSystem<Renderer>(scene, MakeGlBackend());
+    devices.renderBackend = MakeGlBackend();
   } catch (const std::runtime_error& failure) {
     err << "rotwalker: the renderer cannot start: " << failure.what() << "\n";
     return 1;
   }
-  renderer->SetScreenSize(window->width(), window->height());
-
+  devices.audio = AudioOutput::kDevice;
   auto sdlInput = std::make_unique<SdlInput>(window->sdlWindow());
   InputForwarder forwarder(*sdlInput);
   window->AddEventSink(forwarder);
-  const Vector2 drawable = sdlInput->drawableSize();
-  // The bot and input scripts play through scripted touches; the devices stay out.
-  const bool scripted = options.autoplay || !options.inputScript.empty();
-  ScriptedInput* scriptedInput = nullptr;
-  if (scripted) {
-    scriptedInput = &ScriptedInput::Install(scene, drawable);
-  } else {
-    Input::Install(scene, std::move(sdlInput), drawable);
-  }
-  EventSystem::Install(scene);
-  scene.AddSystem<Audio>(AudioOutput::kDevice);
-  scene.AddSystem<Animation>();
-  scene.AddSystem<Navigation>(scene);
-  std::string instrumentError;
-  std::unique_ptr<RunInstruments> instruments =
-      RunInstruments::Attach(options, scene, scriptedInput, out, instrumentError);
-  if (!instruments) {
-    err << "rotwalker: " << instrumentError << "\n";
+  devices.screenSize = sdlInput->drawableSize();
+  // The bot and input scripts play through scripted touches; the devices stay out, and
+  // the window's events go on to a backend nobody drains.
+  const bool scripted = PlaysScripted(options);
+  if (!scripted) devices.input = std::move(sdlInput);
+  std::unique_ptr<SceneServices> services =
+      SetUpSceneServices(scene, std::move(devices), *game, options, out, err);
+  if (!services) {
+    window->RemoveEventSink(forwarder);
     return 2;
   }
-  scene.AddSystem<VideoAds>(scene.time());
-  if (options.developer) scene.AddSystem<DeveloperTools>();
+  Renderer* renderer = services->renderer;
+  renderer->SetScreenSize(window->width(), window->height());
   UiPass canvases(scene);
   renderer->AddOverlay(canvases);
-
-  scene.AddSystem<ScenePreferences>(preferences);
-  SceneLoader& loader = scene.AddSystem<SceneLoader>(scene, content, services->buildList);
-  // Without a scene named, the game opens on the menu.
-  const std::string firstScene = options.scene.empty() ? std::string(kMenuScene) : options.scene;
-  if (setup) {
-    setup(scene, *window);
-  } else {
-    if (!options.scene.empty()) {
-      // A level started by name skips the menu, which would have set up a new store.
-      std::vector<int> unlockedWeapons;
-      RunFirstTimeSetup(preferences, unlockedWeapons);
-    }
-    if (auto failure = loader.LoadNow(firstScene)) {
-      err << "rotwalker: cannot load scene \"" << firstScene << "\": " << failure->message << "\n";
-      return failure->kind == ContentError::Kind::kRefusedName ||
-                     failure->kind == ContentError::Kind::kNoSuchScene
-                 ? 2
-                 : 1;
-    }
+  if (const int code = StartFirstScene(*services->loader, preferences, options, err)) {
+    renderer->RemoveOverlay(canvases);
+    window->RemoveEventSink(forwarder);
+    return code;
   }
 
   std::size_t nextScreenshot = 0;  // into options.screenshotTimes, which are in order
@@ -168,12 +123,14 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
     lastFrame = frameStart;
     renderer->SetScreenSize(window->width(), window->height());
     scene.Step(elapsed.count());
-    instruments->AfterFrame(scene, preferences);
+    services->instruments->AfterFrame(scene, preferences);
     const bool screenshotDue = nextScreenshot < options.screenshotTimes.size() &&
                                scene.time().time >= options.screenshotTimes[nextScreenshot];
     if (screenshotDue) ++nextScreenshot;
-    if (window->TakeScreenshotRequest() || screenshotDue) {
-      SaveScreenshot(services->dataDirectory, *window, out, err);
+    // A script's F12 reaches the scene's input, not the window's events.
+    const bool scriptedF12 = scripted && services->input->GetKeyDown(Key::F12);
+    if (window->TakeScreenshotRequest() || scriptedF12 || screenshotDue) {
+      SaveScreenshot(game->dataDirectory, *window, out, err);
     }
     window->SwapBuffers();
     if (options.seconds && scene.time().time >= *options.seconds) break;
@@ -189,7 +146,7 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err,
     out << "window: " << scene.time().frameCount << " frames in " << wall.count() << " s, "
         << scene.time().frameCount / wall.count() << " frames per second\n";
   }
-  const int code = instruments->Finish(scene, preferences, wall.count(), out, err);
+  const int code = services->instruments->Finish(scene, preferences, wall.count(), out, err);
   renderer->RemoveOverlay(canvases);
   window->RemoveEventSink(forwarder);
   return code;

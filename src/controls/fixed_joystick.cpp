@@ -60,26 +60,33 @@ void FixedJoystick::OnPointerUp(PointerEvent&) {
 
 void FixedJoystick::FrameTick() {
   if (sprinting) {
-    RestartSprintDelay(*this);
+    RestartSprintDelay(*this, SprintSource::kStick);
     return;
   }
   StopRoutine(sprintDelayCoroutine);
   if (RigidbodyFirstPersonController* controller = playerController.get()) {
-    controller->movementSettings.run = false;
+    controller->RequestSprint(SprintSource::kStick, false);
   }
 }
 
-void FixedJoystick::RestartSprintDelay(Component& runner) {
+void FixedJoystick::OnDisable() {
+  sprinting = false;
+  if (RigidbodyFirstPersonController* controller = playerController.get()) {
+    controller->RequestSprint(SprintSource::kStick, false);
+  }
+}
+
+void FixedJoystick::RestartSprintDelay(Component& runner, SprintSource source) {
   // One delay at a time: a second one started while the first runs would outlive the stop
   // on leaving the sprint zone and turn sprinting back on after the stick was let go.
   if (scene().scheduler().IsRunning(sprintDelayCoroutine)) return;
-  sprintDelayCoroutine = runner.StartRoutine(SprintDelay());
+  sprintDelayCoroutine = runner.StartRoutine(SprintDelay(source));
 }
 
-Routine FixedJoystick::SprintDelay() {
+Routine FixedJoystick::SprintDelay(SprintSource source) {
   co_await WaitSeconds(kSprintDelay);
   if (RigidbodyFirstPersonController* controller = playerController.get()) {
-    controller->movementSettings.run = true;
+    controller->RequestSprint(source, true);
   }
 }
 

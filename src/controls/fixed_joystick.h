@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "controls/rigidbody_first_person_controller.h"
 #include "platform/joystick.h"
 #include "platform/scene.h"
 
@@ -12,7 +13,6 @@ class Schema;
 class Camera;
 class Image;
 class RectTransform;
-class RigidbodyFirstPersonController;
 class Text;
 
 /// The movement stick. Hidden until a finger lands on its summoning area, it then shows
@@ -48,13 +48,16 @@ class FixedJoystick : public Joystick {
   void OnDrag(PointerEvent& event) override;
   void OnPointerUp(PointerEvent& event) override;
   void FrameTick() override;
+  /// A stick hidden while held (its summoning area lets go of it) asks for no sprint.
+  void OnDisable() override;
 
   void EnableImages(bool enable);
-  /// Waits kSprintDelay, then requests sprinting on the player's controller.
-  Routine SprintDelay();
+  using SprintSource = RigidbodyFirstPersonController::SprintSource;
+  /// Waits kSprintDelay, then requests sprinting on the player's controller for `source`.
+  Routine SprintDelay(SprintSource source);
   /// Starts SprintDelay as a routine of `runner` unless one is still waiting; the handle
   /// goes to sprintDelayCoroutine.
-  void RestartSprintDelay(Component& runner);
+  void RestartSprintDelay(Component& runner, SprintSource source);
   /// Reads the resting centre once the UI layout has settled.
   Routine joystickPositionDelay();
 };

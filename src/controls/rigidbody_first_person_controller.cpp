@@ -30,6 +30,12 @@ Vector3 RigidbodyFirstPersonController::Velocity() const {
   return body ? body->velocity() : Vector3{0, 0, 0};
 }
 
+void RigidbodyFirstPersonController::RequestSprint(SprintSource source, bool wanted) {
+  const auto bit = static_cast<std::uint8_t>(source);
+  sprintRequests_ = wanted ? sprintRequests_ | bit : sprintRequests_ & ~bit;
+  movementSettings.run = sprintRequests_ != 0;
+}
+
 Vector2 RigidbodyFirstPersonController::GetInput() {
   movementSettings.UpdateDesiredTargetSpeed(RunAxis);
   return RunAxis;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "controls/mouse_look.h"
 #include "controls/movement_settings.h"
 #include "platform/math.h"
@@ -24,6 +26,10 @@ class RigidbodyFirstPersonController : public FirstPersonBody {
  public:
   using MovementSettings = rw::MovementSettings;
   using AdvancedSettings = rw::AdvancedSettings;
+
+  /// The controls that can ask for a sprint. Each writes its own wish every frame; were
+  /// they all to write `movementSettings.run`, the last frame tick would cancel the others.
+  enum class SprintSource : std::uint8_t { kStick = 1, kKeyboard = 2, kButton = 4 };
 
   /// Seconds over which the animators' "Forward" and "Sideways" follow the stick.
   static constexpr float kAnimatorDampTime = 0.1f;
@@ -68,6 +74,9 @@ class RigidbodyFirstPersonController : public FirstPersonBody {
     mouseLook.XSensitivity = mouseLook.YSensitivity = sensitivity;
   }
 
+  /// `movementSettings.run` holds while any source asks for a sprint.
+  void RequestSprint(SprintSource source, bool wanted);
+
   /// Updates the target speed from `RunAxis` and returns it.
   Vector2 GetInput();
   /// The push factor of the ground under the body.
@@ -98,6 +107,7 @@ class RigidbodyFirstPersonController : public FirstPersonBody {
   bool m_PreviouslyGrounded = false;
   bool m_Jumping = false;
   bool m_IsGrounded = false;
+  std::uint8_t sprintRequests_ = 0;  ///< SprintSource bits
 };
 
 }  // namespace rw

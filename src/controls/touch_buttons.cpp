@@ -7,7 +7,7 @@ namespace rw {
 
 void SprintButton::FrameTick() {
   if (RigidbodyFirstPersonController* controller = playerController.get()) {
-    controller->movementSettings.run = sprinting;
+    controller->RequestSprint(RigidbodyFirstPersonController::SprintSource::kButton, sprinting);
   }
 }
 

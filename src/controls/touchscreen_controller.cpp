@@ -28,7 +28,10 @@ void TouchscreenController::OnFirstFrame() {
 void TouchscreenController::FrameTick() {
   Input* input = Input::Of(scene());
   if (!input) return;
-  if (input->GetKeyDown(Key::T)) useTouch = !useTouch;
+  if (input->GetKeyDown(Key::T)) {
+    useTouch = !useTouch;
+    if (useTouch) StopKeyboardSprint();
+  }
 
   // The movement stick only takes fingers in touch mode.
   if (FixedJoystick* stick = moveJoystick.get()) stick->enabled = useTouch;
@@ -40,10 +43,13 @@ void TouchscreenController::FrameTick() {
     }
   }
 
+  // The look keeps the lock it is told of, or it would capture the pointer again at once.
   if (input->GetKeyDown(Key::E)) {
     CaptureCursor(*input, false);
+    if (RigidbodyFirstPersonController* body = fps.get()) body->mouseLook.m_cursorIsLocked = false;
   } else if (input->GetKeyDown(Key::R)) {
     CaptureCursor(*input, true);
+    if (RigidbodyFirstPersonController* body = fps.get()) body->mouseLook.m_cursorIsLocked = true;
   }
 }
 
@@ -61,13 +67,19 @@ void TouchscreenController::FeedFromKeyboardAndMouse(RigidbodyFirstPersonControl
   body.RunAxis.y = input.GetAxisRaw("Vertical");
   if (input.GetButton("Sprint")) {
     // Sprinting starts after the stick's delay, as at the stick's top edge.
-    if (stick) stick->RestartSprintDelay(*this);
+    if (stick) stick->RestartSprintDelay(*this, FixedJoystick::SprintSource::kKeyboard);
     return;
   }
   body.RunAxis.x = std::clamp(body.RunAxis.x, -kWalkLimit, kWalkLimit);
   body.RunAxis.y = std::clamp(body.RunAxis.y, -kWalkLimit, kWalkLimit);
-  if (stick) StopRoutine(stick->sprintDelayCoroutine);
-  body.movementSettings.run = false;
+  StopKeyboardSprint();
+}
+
+void TouchscreenController::StopKeyboardSprint() {
+  if (FixedJoystick* stick = moveJoystick.get()) StopRoutine(stick->sprintDelayCoroutine);
+  if (RigidbodyFirstPersonController* body = fps.get()) {
+    body->RequestSprint(RigidbodyFirstPersonController::SprintSource::kKeyboard, false);
+  }
 }
 
 }  // namespace rw

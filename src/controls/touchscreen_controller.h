@@ -39,6 +39,8 @@ class TouchscreenController : public LookInputMode {
  private:
   void FeedFromTouch(RigidbodyFirstPersonController& body);
   void FeedFromKeyboardAndMouse(RigidbodyFirstPersonController& body, const Input& input);
+  /// Shift no longer asks for a sprint, and its pending delay will not.
+  void StopKeyboardSprint();
 };
 
 }  // namespace rw

@@ -115,7 +115,7 @@ struct AnimationTrack {
 };
 
 struct AnimationClip {
-  /// Seconds, > 0.
+  /// Seconds, > 0 and at most an hour.
   float length = 1.0f;
   bool loop = true;
   std::vector<AnimationTrack> tracks;
@@ -166,7 +166,7 @@ struct AnimatorTransition {
 struct AnimatorState {
   std::string name;
   AnimationClip clip;
-  /// Multiplies the clip's playback rate, >= 0.
+  /// Multiplies the clip's playback rate, 0 to 100.
   float speed = 1.0f;
   /// Checked in order; the first that holds is taken.
   std::vector<AnimatorTransition> transitions;
@@ -243,7 +243,7 @@ struct AnimatedPropertyAccess {
 class Animator : public Component {
  public:
   AnimatorControllerPtr controller;
-  /// Playback rate of the whole state machine, >= 0.
+  /// Playback rate of the whole state machine, >= 0; rates past 100 play at 100.
   float speed = 1.0f;
   /// Report root motion to the object's components (OnRootMotion) after each update.
   bool applyRootMotion = false;

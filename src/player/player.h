@@ -116,11 +116,18 @@ class Player : public Component {
   /// Asks the advertising for the second life, once per level.
   void RequestRespawn();
   void Respawn();
+  /// The second life was asked for but not granted (its video was skipped, failed or not
+  /// ready): the game-over screen drops the offer and keeps restart and menu.
+  void WithdrawSecondLife();
   void ResetLevel();
   void ReturnToMenu();
 
   /// Shows `health` in the label and the bar.
   void RefreshHealth();
+
+  /// The player's position as zombies see, chase and reach for it: the centre of the
+  /// body's capsule, wherever the rig puts its origin (the shipped one stands it on the feet).
+  Vector3 BodyCentre() const;
 
  private:
   void PlayHurtSound();

@@ -139,8 +139,11 @@ class Zombie : public ZombieTarget {
   void SetGaitParameter(int gait);
   void PlayPainSound();
   void FreeRagdoll();
+  void TakeOutHitBoxes();
   void ReportKill();
   bool SeesPlayer();
+  /// Where the player's body is, not the rig's origin: a ray to the feet grazes the floor.
+  Vector3 PlayerPosition() const;
   float AngleToPlayerFromHead() const;
 
   ContentErrors contentErrors_;

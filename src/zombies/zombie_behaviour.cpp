@@ -78,7 +78,7 @@ void Zombie::SetGaitParameter(int gait) {
 
 void Zombie::DetectPlayer() {
   if (!player) return;
-  distanceToPlayer = glm::distance(player->position(), transform().position());
+  distanceToPlayer = glm::distance(PlayerPosition(), transform().position());
   if (!inSight && SeesPlayer()) {
     SetGaitParameter(speed);
     inSight = true;
@@ -90,10 +90,14 @@ void Zombie::DetectPlayer() {
   }
 }
 
+Vector3 Zombie::PlayerPosition() const {
+  return playerScript ? playerScript->BodyCentre() : player->position();
+}
+
 bool Zombie::SeesPlayer() {
   const Vector3 from = transform().position();
   const std::optional<RaycastHit> hit =
-      PhysicsWorld::Of(scene()).Raycast(from, player->position() - from, viewDistance);
+      PhysicsWorld::Of(scene()).Raycast(from, PlayerPosition() - from, viewDistance);
   if (!hit || !hit->transform || !hit->transform->object().CompareTag("Player")) return false;
   angleToPlayer = AngleToPlayerFromHead();
   return angleToPlayer < viewAngle;
@@ -101,7 +105,7 @@ bool Zombie::SeesPlayer() {
 
 float Zombie::AngleToPlayerFromHead() const {
   const Vector3 head = zombieHead ? zombieHead->position() : transform().position();
-  return Angle(player->position() - head, transform().forward());
+  return Angle(PlayerPosition() - head, transform().forward());
 }
 
 void Zombie::PlayerDetected() {
@@ -110,14 +114,17 @@ void Zombie::PlayerDetected() {
 
 void Zombie::ChasePlayer() {
   if (dead || !player) return;
-  if (agent) agent->SetDestination(player->position());
+  if (agent) agent->SetDestination(PlayerPosition());
   if (attacking || stunned || !(distanceToPlayer < attackDistance)) return;
   angleToPlayer = AngleToPlayerFromHead();
   if (angleToPlayer < attackAngle) {
     Attack();
     return;
   }
-  const Quaternion facing = LookRotation(player->position() - transform().position(), kUp);
+  // The body's centre stands higher than the zombie's feet; the turn stays upright.
+  Vector3 toPlayer = PlayerPosition() - transform().position();
+  toPlayer.y = 0;
+  const Quaternion facing = LookRotation(toPlayer, kUp);
   transform().SetRotation(
       Lerp(transform().rotation(), facing, scene().time().deltaTime * kTurnRate));
 }
@@ -131,8 +138,8 @@ void Zombie::Attack() {
 Routine Zombie::AttackTime() {
   co_await WaitSeconds(attackDelayTime);
   // Reach is measured again at the hit moment; the angle is not.
-  if (player && glm::distance(player->position(), transform().position()) < attackDistance &&
-      !dead && !stunned && playerScript) {
+  if (player && glm::distance(PlayerPosition(), transform().position()) < attackDistance && !dead &&
+      !stunned && playerScript) {
     playerScript->TakeDamage(attackDamage);
   }
   co_await WaitSeconds(attackTime);

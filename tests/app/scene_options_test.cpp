@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/game_components.h"
@@ -68,6 +69,21 @@ TEST_F(SceneOptions, HeadlessRunLoadsTheNamedScene) {
   EXPECT_EQ(RunHeadless(HeadlessWith("Plain"), out, err), 0) << err.str();
   EXPECT_THAT(out.str(), HasSubstr(", 4 objects,"));
   EXPECT_THAT(out.str(), HasSubstr("scene: Plain (build index -1)"));
+}
+
+TEST_F(SceneOptions, WithoutASceneNamedTheRunStartsTheBuildListsFirst) {
+  Options options = HeadlessWith("");
+  options.contentDirectory = DefaultContentDirectory();  // as the window would: the menu
+  EXPECT_EQ(RunHeadless(options, out, err), 0) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("scene: MenuScene (build index 0)"));
+}
+
+TEST_F(SceneOptions, AScriptedScreenshotKeySaysAHeadlessRunDrawsNoPicture) {
+  Options options = HeadlessWith("Plain");
+  options.inputScript = data.path() / "script.json";
+  std::ofstream(options.inputScript) << R"({"events": [{"key": "F12"}]})";
+  EXPECT_EQ(RunHeadless(options, out, err), 0) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("screenshot: none at frame 1, a headless run draws no picture"));
 }
 
 TEST_F(SceneOptions, ABadSceneNameIsAClearErrorWithExitCodeTwo) {

@@ -67,6 +67,21 @@ TEST_F(TouchFieldTest, TapIsForwardedToTheElementBeneath) {
                                                       "Reload up 0", "Reload click 0"}));
 }
 
+TEST_F(TouchFieldTest, AnOverlappingSecondFieldGetsEachTouchOnceAndHandsItOnOnce) {
+  // A second HUD's look field over the first: each hands the touch to what lies beneath,
+  // the other field included, but never back.
+  auto& second =
+      ui.Element("SecondLookField", {960, 0}, {960, 1080}).object().AddComponent<FixedTouchField>();
+  ui.input.Tap(0, {1200, 800}, now());
+  Step();
+  EXPECT_EQ(ui.TakeLines(), (std::vector<std::string>{"Reload down 0", "FireStick up 0",
+                                                      "Reload up 0", "Reload click 0"}));
+  ui.input.TouchDown(1, {1300, 500}, now());
+  Step();
+  EXPECT_TRUE(field->Pressed);
+  EXPECT_TRUE(second.Pressed);
+}
+
 TEST_F(TouchFieldTest, MouseDragTurnsByThePointerTravel) {
   ui.input.MouseMoveTo({1200, 500}, now());
   ui.input.MouseDown(MouseButton::Left, {1200, 500}, now());

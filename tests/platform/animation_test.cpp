@@ -63,6 +63,23 @@ class AnimatorTest : public ::testing::Test {
   Transform* door = nullptr;
 };
 
+TEST_F(AnimatorTest, AnExtremePlaybackRateHoldsTheClipInsteadOfSamplingPastItsKeys) {
+  // At rates near the float limit a frame's clock step is infinite: its clip time would be
+  // NaN, and the key search would run off the end of the keys.
+  SceneObject& ramp = world.Create("Ramp");
+  Animator& racing = ramp.AddComponent<Animator>();
+  racing.controller = Controller(R"({"states": [{"name": "Rise", "clip": {"length": 2,
+    "tracks": [{"path": "", "property": "position", "keys": [[0, [0, 0, 0]], [1, [0, 5, 0]],
+                                                             [2, [0, 10, 0]]]}]}}]})");
+  racing.speed = 3e38f;
+  for (float step : {2.0f, 2.0f, 0.05f}) {
+    racing.Advance(step);
+    EXPECT_TRUE(std::isfinite(ramp.transform.localPosition.y)) << ramp.transform.localPosition.y;
+    EXPECT_GE(ramp.transform.localPosition.y, 0.0f);
+    EXPECT_LE(ramp.transform.localPosition.y, 10.0f);
+  }
+}
+
 TEST_F(AnimatorTest, ABoolCrossFadesToItsStateAndBack) {
   world.Step();
   EXPECT_EQ(animator.currentStateName(), "Closed");
@@ -390,7 +407,7 @@ TEST(AnimatorControllerContent, BrokenControllersNameTheField) {
        "test: anyState[0].conditions[0].mode: does not suit parameter \"Go\""},
       {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "position",
            "keys": [[0.5, [0, 0, 0]], [0.2, [0, 0, 0]]]}]}}]})",
-       "test: states[0].clip.tracks[0].keys[1]: key times must be >= 0 and in order"},
+       "test: states[0].clip.tracks[0].keys[1]: key times must be finite, >= 0 and in order"},
       {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "colour",
            "keys": []}]}}]})",
        "test: states[0].clip.tracks[0].property: must be \"position\""},
@@ -405,6 +422,23 @@ TEST(AnimatorControllerContent, BrokenControllersNameTheField) {
       {R"({"states": [{"name": "A"}], "defaultState": "B"})",
        "test: defaultState: no state named \"B\""},
       {R"({"states": [)", "test: not valid JSON"},
+      // Beyond the range of doubles, the JSON reader itself refuses the number.
+      {R"({"states": [{"name": "A",
+           "clip": {"length": 1e999}}]})",
+       "test: line 2, column 31: states[0].clip.length: the number 1e999 is beyond the range"},
+      // Beyond floats these become infinity; the clocks would sample past the last key.
+      {R"({"states": [{"name": "A", "clip": {"length": 1e39}}]})",
+       "test: states[0].clip.length: must be a number within the range of floats"},
+      {R"({"states": [{"name": "A", "speed": 3e38}]})",
+       "test: states[0].speed: must be from 0 to 100"},
+      {R"({"states": [{"name": "A", "clip": {"length": 1e6}}]})",
+       "test: states[0].clip.length: must be > 0 and at most 3600"},
+      {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "position",
+           "keys": [[1e39, [0, 0, 0]]]}]}}]})",
+       "test: states[0].clip.tracks[0].keys[0]: key times must be finite"},
+      {R"({"states": [{"name": "A", "transitions": [{"to": "A", "exitTime": 1,
+           "duration": 3e38}]}]})",
+       "test: states[0].transitions[0].duration: must be from 0 to 3600"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

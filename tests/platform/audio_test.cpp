@@ -237,6 +237,10 @@ TEST(SoundRecipe, BrokenRecipesNameTheSourceAndTheField) {
       {R"({"layers": [)", "bad.json: not valid JSON"},
       {R"({"sampleRate": 100, "layers": [{"type": "noise", "envelope": {}}]})",
        "bad.json: sampleRate: must be a whole number from 8000 to 48000"},
+      {R"({"layers": [{"type": "noise", "envelope": {"attack": 1e999}}]})",
+       "bad.json: line 1, column 54: layers[0].envelope.attack: the number 1e999 is beyond"},
+      {R"({"layers": [{"type": "noise", "gain": 1e39, "envelope": {}}]})",
+       "bad.json: layers[0].gain: must be a number >= 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -56,6 +56,22 @@ const std::string kUnknownField = Object(R"({"type": "Kinds", "fields": {"speed"
 const std::string kWrongType = Object(R"({"type": "Kinds", "fields": {"count": "three"}})");
 const std::string kWrongNested =
     Object(R"({"type": "Kinds", "fields": {"gaits": [{}, {"ForwardSpeed": true}]}})");
+/// Objects nested `levels` deep: {"name": "L", "children": [{"name": "L", ...}]}.
+std::string NestedObjects(int levels) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i) text += R"({"name": "L", "children": [)";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+// About a megabyte of open brackets, as a whole file and as a field's value.
+const std::string kDeepList = std::string(500000, '[') + std::string(500000, ']');
+const std::string kDeepObjects = NestedObjects(30000);
+const std::string kDeepOverflow = std::string(500000, '[') + "1e999" + std::string(500000, ']');
+const std::string kDeepValue =
+    Object(R"({"type": "Kinds", "fields": {"weights": )" + kDeepList + "}}");
+
+const std::string kBeyondDoubles = Object(R"({"type": "Kinds", "fields": {"weight": 1e999}})");
+const std::string kBeyondFloats = Object(R"({"type": "Kinds", "fields": {"weight": 1e39}})");
 const std::string kBadEnum = Object(R"({"type": "Kinds", "fields": {"mood": "Sleepy"}})");
 const std::string kBrokenPath =
     Object(R"({"type": "Kinds", "fields": {"target": "@Holder/Nope"}})");
@@ -102,6 +118,33 @@ INSTANTIATE_TEST_SUITE_P(
                  kWrongNested.c_str(),
                  Kind::kInvalid,
                  {"field \"gaits[1].ForwardSpeed\"", "expected a number, got true"}},
+        BadScene{
+            "number beyond the range of doubles",
+            kBeyondDoubles.c_str(),
+            Kind::kInvalid,
+            {"scenes/Bad.json", "object \"Holder/Thing\", component \"Kinds\", field \"weight\"",
+             "the number 1e999 is beyond the range of numbers"}},
+        BadScene{"objects nested 30,000 deep",
+                 kDeepObjects.c_str(),
+                 Kind::kInvalid,
+                 {"scenes/Bad.json", "object \"L/L/L/L", "nest deeper than 100 levels"}},
+        BadScene{"a megabyte of nested lists", kDeepList.c_str(), Kind::kInvalid, {"objects"}},
+        BadScene{"a number past the double range at the bottom of a megabyte of lists",
+                 kDeepOverflow.c_str(),
+                 Kind::kInvalid,
+                 {"line 1, column 500001: ...", "[0][0]: the number 1e999 is beyond"}},
+        BadScene{"a megabyte of nested lists in a field",
+                 kDeepValue.c_str(),
+                 Kind::kInvalid,
+                 {"\"Holder/Thing\"", "field \"weights[0]\"", "expected a number"}},
+        BadScene{"number beyond doubles in a transform",
+                 R"({"objects": [{"name": "A", "transform": {"position": [0, -1e999, 0]}}]})",
+                 Kind::kInvalid,
+                 {"scenes/Bad.json", "object \"A\", field \"transform.position[1]\"", "-1e999"}},
+        BadScene{"number beyond the range of floats",
+                 kBeyondFloats.c_str(),
+                 Kind::kInvalid,
+                 {"\"Holder/Thing\"", "field \"weight\"", "within the range of floats"}},
         BadScene{"unknown enum name",
                  kBadEnum.c_str(),
                  Kind::kInvalid,

@@ -145,7 +145,7 @@ TEST_F(InputTest, TouchesListInPressOrderWithPhasesAndEndedStaysOneFrame) {
   EXPECT_EQ(input.GetTouch(0).fingerId, 0);
 }
 
-TEST_F(InputTest, DragMovesOncePerFrameAlongTheLineAndReleasesAtTheEnd) {
+TEST_F(InputTest, DragMovesOncePerFrameAndLiftsTheFrameAfterItsLastMove) {
   script.Drag(0, {0, 0}, {100, 0}, 0, 4 * kFrame);
   world.Step();  // t = 1 frame: pressed and a quarter of the way
   ASSERT_EQ(input.touchCount(), 1);
@@ -153,9 +153,31 @@ TEST_F(InputTest, DragMovesOncePerFrameAlongTheLineAndReleasesAtTheEnd) {
   world.Step(2);
   EXPECT_NEAR(input.GetTouch(0).position.x, 75.0f, 1e-3f);
   world.Step();
-  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+  // The last move stands a frame on its own, so whoever tracks the finger sees it.
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
   EXPECT_EQ(input.GetTouch(0).position, Vector2(100, 0));
+  EXPECT_FALSE(script.finished());
+  world.Step();
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, Vector2(0, 0));
   EXPECT_TRUE(script.finished());
+}
+
+TEST_F(InputTest, ScriptedMouseReportsMotionLikeTheDevice) {
+  script.MouseMoveTo({100, 100}, 0.5 * kFrame);
+  script.MouseMoveTo({130, 90}, 1.5 * kFrame);
+  script.MouseDown(MouseButton::Left, {150, 90}, 2.5 * kFrame);
+  script.MouseMotion({5, 5}, 3.5 * kFrame);
+  world.Step();
+  EXPECT_EQ(input.mouseDelta(), Vector2(0, 0)) << "the first report has no earlier position";
+  world.Step();
+  EXPECT_EQ(input.mouseDelta(), Vector2(30, -10));
+  world.Step();
+  EXPECT_EQ(input.mouseDelta(), Vector2(20, 0)) << "the pointer moves to where it presses";
+  EXPECT_TRUE(input.GetMouseButtonDown(MouseButton::Left));
+  world.Step();
+  EXPECT_EQ(input.mouseDelta(), Vector2(5, 5));
+  EXPECT_EQ(input.mousePosition(), Vector2(150, 90)) << "a locked cursor stays put";
 }
 
 TEST_F(InputTest, LosingFocusReleasesHeldKeys) {

@@ -43,6 +43,8 @@ TEST_F(RenderAssetFiles, BrokenMaterialsSayWhichFileAndWhatIsWrong) {
   Write("materials/Typo.json", R"({"colour": [1, 0, 0]})");
   Write("materials/Short.json", R"({"color": [1, 0]})");
   Write("materials/Garbled.json", R"({"color": )");
+  Write("materials/Huge.json", R"({"color": [1e999, 0, 0]})");
+  Write("materials/Infinite.json", R"({"emission": [1e39, 0, 0]})");
   Assets library(directory);
   struct Case {
     const char* name;
@@ -50,6 +52,8 @@ TEST_F(RenderAssetFiles, BrokenMaterialsSayWhichFileAndWhatIsWrong) {
   };
   for (Case c : {Case{"Typo", "unknown field \"colour\""}, Case{"Short", "expected a colour"},
                  Case{"Garbled", "Garbled.json"}, Case{"Missing", "no such file"},
+                 Case{"Huge", "Huge.json: line 1, column 12: color[0]: the number 1e999 is beyond"},
+                 Case{"Infinite", "Infinite.json: \"emission\": expected a colour"},
                  Case{"../effects/x", "plain names only"}}) {
     SCOPED_TRACE(c.name);
     std::string problem = library.Library<MaterialRef>().Check(c.name);

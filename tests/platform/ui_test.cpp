@@ -90,6 +90,39 @@ TEST(RectLayout, ScreenPositionAndLocalPositionMoveThePivot) {
   EXPECT_EQ(stick.position(), Vector2(1920 - 1300, 1080 - 650));
 }
 
+TEST(RectLayout, TransformAndAnchoredPositionAreOnePlace) {
+  UiWorld ui;
+  RectTransform& corner = CreateUiObject(ui.scene(), "Corner", &ui.canvasRect());
+  corner.anchorMin = corner.anchorMax = {0, 0};
+  corner.anchoredPosition = {100, 50};
+  EXPECT_EQ(corner.position(), Vector2(100, 50));
+  // The transform holds the pivot relative to the canvas centre.
+  Vector3& local = corner.object().transform.localPosition;
+  EXPECT_EQ(local, Vector3(100 - 960, 50 - 540, 0));
+
+  local = {-660, -440, 0};  // moved through the transform: 200 units from each corner edge
+  EXPECT_EQ(corner.position(), Vector2(300, 100));
+  EXPECT_EQ(corner.anchoredPosition, Vector2(300, 100));
+  corner.anchoredPosition = {10, 20};  // and back through the anchored position
+  EXPECT_EQ(corner.position(), Vector2(10, 20));
+  EXPECT_EQ(local, Vector3(10 - 960, 20 - 540, 0));
+  corner.SetLocalPosition({0, 0});
+  EXPECT_EQ(local, Vector3(0, 0, 0));
+  EXPECT_EQ(corner.position(), Vector2(960, 540));
+
+  // A wider screen keeps the element at its anchors; the transform follows.
+  corner.anchoredPosition = {100, 50};
+  EXPECT_EQ(corner.position(), Vector2(100, 50));
+  ui.input.Queue({.kind = InputEvent::Kind::ScreenResize, .position = {3840, 1080}});
+  ui.world.Step();
+  ASSERT_NE(ui.canvas.size().x, 1920);
+  const Vector2 at = Vector2(100, 50) * corner.screenScale();
+  EXPECT_NEAR(corner.position().x, at.x, 1e-3f);
+  EXPECT_NEAR(corner.position().y, at.y, 1e-3f);
+  EXPECT_EQ(corner.anchoredPosition, Vector2(100, 50));
+  EXPECT_FLOAT_EQ(local.x, 100 - ui.canvas.size().x / 2);
+}
+
 TEST(RectLayout, ScreenPointToLocalPointIsRelativeToThePivotInUiUnits) {
   UiWorld ui({3840, 2160});
   RectTransform& rect = CreateUiObject(ui.scene(), "Field", &ui.canvasRect());
@@ -168,6 +201,22 @@ TEST(UiRaycast, ElementsOutsideACanvasAreNeverHit) {
   RectTransform& loose = CreateUiObject(ui.scene(), "Loose");
   loose.object().AddComponent<Image>();
   EXPECT_TRUE(RaycastAll(ui.scene(), {960, 540}).empty());
+}
+
+TEST(UiRaycast, NestedHitWalksEachKeepTheirOwnList) {
+  UiWorld ui;
+  ui.Element("Left", {0, 0}, {100, 100});
+  ui.Element("Right", {200, 0}, {100, 100});
+  // A handler that hands a pointer on from inside a walk starts a walk of its own.
+  HitsUnder outer(ui.scene(), {50, 50});
+  {
+    HitsUnder inner(ui.scene(), {250, 50});
+    EXPECT_EQ(Names(inner.hits()), (Lines{"Right"}));
+    EXPECT_EQ(Names(outer.hits()), (Lines{"Left"}));
+  }
+  HitsUnder next(ui.scene(), {600, 600});  // takes the inner walk's list again
+  EXPECT_TRUE(next.hits().empty());
+  EXPECT_EQ(Names(outer.hits()), (Lines{"Left"}));
 }
 
 // ---- pointer events ----
@@ -282,7 +331,7 @@ TEST(UiEvents, DragsCanBeHandedToAnotherElementUntilRelease) {
   ui.input.TouchUp(0, {120, 100}, 1.5 / 60);
   ui.world.Step(2);
   ui.input.Drag(0, {100, 100}, {110, 100}, 0, 1.0 / 60);
-  ui.world.Step();
+  ui.world.Step(2);  // the lift follows the drag's last move by a frame
   EXPECT_EQ(ui.TakeLines(), (Lines{"Area enter 0", "Area down 0", "Stick drag 0", "Area up 0",
                                    "Area click 0", "Area exit 0", "Area enter 0", "Area down 0",
                                    "Area drag 0", "Area up 0", "Area click 0", "Area exit 0"}));

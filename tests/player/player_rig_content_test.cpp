@@ -3,11 +3,9 @@
 #include "app/game_components.h"
 #include "platform/animation.h"
 #include "platform/content.h"
-#include "platform/input/scripted_input.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
-#include "platform/ui/event_system.h"
 #include "player/player.h"
 #include "support/world.h"
 #include "weapons/aim_direction.h"
@@ -112,68 +110,6 @@ TEST_F(PlayerRigContentTest, EveryBladeStrikesForTheRigsOwnHandler) {
     EXPECT_EQ(weapon->colliderDamage->playerShoot.get(), shoot);
   }
   EXPECT_EQ(blades, 4);
-}
-
-TEST(PlayerRigHudLayout, ThumbControlsNeitherOverlapNorLeaveTheScreen) {
-  // The buttons and read-outs a thumb reaches for, bottom left and bottom right.
-  const std::vector<std::string> controls = {"MoveJoystick",       "Health",       "Medkits",
-                                             "HealButton",         "SprintButton", "ShootJoystick",
-                                             "ShootButton",        "ReloadButton", "AimButton",
-                                             "SwitchWeaponButton", "WeaponUI"};
-  for (Vector2 screen : {Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{2400, 1080}}) {
-    SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
-    ComponentRegistry registry;
-    RegisterGameComponents(registry);
-    ContentLibrary library(registry);
-    testing::World world;
-    ScriptedInput::Install(world.scene(), screen);
-    auto loaded = library.LoadTemplate("player/player");
-    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
-    Instantiate(world.scene(), loaded.value());
-    world.Step();
-    std::vector<Rect> rects;
-    for (const std::string& name : controls) {
-      SceneObject* object = world.scene().Find("Player/HUD/Playing/" + name);
-      ASSERT_NE(object, nullptr) << name;
-      Rect rect = object->GetComponent<RectTransform>()->screenRect();
-      EXPECT_GE(rect.min.x, 0) << name;
-      EXPECT_GE(rect.min.y, 0) << name;
-      EXPECT_LE(rect.max.x, screen.x) << name;
-      EXPECT_LE(rect.max.y, screen.y) << name;
-      rects.push_back(rect);
-    }
-    for (std::size_t a = 0; a < rects.size(); ++a) {
-      for (std::size_t b = a + 1; b < rects.size(); ++b) {
-        bool overlap = rects[a].min.x < rects[b].max.x && rects[b].min.x < rects[a].max.x &&
-                       rects[a].min.y < rects[b].max.y && rects[b].min.y < rects[a].max.y;
-        EXPECT_FALSE(overlap) << controls[a] << " overlaps " << controls[b];
-      }
-    }
-  }
-}
-
-TEST(PlayerRigHudLayout, LookFieldLiesOverTheFireStickAndUnderTheButtons) {
-  // One thumb on the fire stick must also turn the view, and buttons take their own taps.
-  ComponentRegistry registry;
-  RegisterGameComponents(registry);
-  ContentLibrary library(registry);
-  testing::World world;
-  ScriptedInput::Install(world.scene());
-  auto loaded = library.LoadTemplate("player/player");
-  ASSERT_TRUE(loaded.ok()) << loaded.error().message;
-  Instantiate(world.scene(), loaded.value());
-  world.Step();
-  const auto frontMost = [&](const std::string& name) {
-    SceneObject* object = world.scene().Find("Player/HUD/Playing/" + name);
-    if (!object) return std::string("missing ") + name;
-    const auto hits =
-        RaycastAll(world.scene(), object->GetComponent<RectTransform>()->screenRect().center());
-    return hits.empty() ? std::string("nothing") : hits.front().object->name;
-  };
-  EXPECT_EQ(frontMost("ShootJoystick"), "LookField");
-  for (const char* button : {"ReloadButton", "AimButton", "SwitchWeaponButton", "ShootButton"}) {
-    EXPECT_EQ(frontMost(button), button);
-  }
 }
 
 }  // namespace

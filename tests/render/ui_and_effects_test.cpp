@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/demo_scene.h"
 #include "gl_fixture.h"
 
 namespace rw::testing {
@@ -187,22 +186,6 @@ TEST_F(ScreenEffects, ColourGradingAndAmbientOcclusionChangeThePicture) {
   profile->ambientOcclusion.enabled = false;
   DrawFrame();
   EXPECT_EQ(pixels, plain);
-}
-
-TEST_F(UiAndEffects, DemoYardDrawsLitObjectsAndACrosshair) {
-  BuildDemoScene(world->scene());
-  for (int i = 0; i < 3; ++i) DrawFrame();
-  int differentFromSky = 0;
-  Vector4 sky = Pixel(kWidth / 2, kHeight - 2);
-  for (int y = 0; y < kHeight; y += 4) {
-    for (int x = 0; x < kWidth; x += 4) {
-      if (glm::distance(Pixel(x, y), sky) > 40) ++differentFromSky;
-    }
-  }
-  EXPECT_GT(differentFromSky, kWidth * kHeight / 16 / 3);
-  Vector4 crosshair = Pixel(kWidth / 2, kHeight / 2);
-  EXPECT_GT(crosshair.r, 200);
-  EXPECT_GT(crosshair.g, 200);
 }
 
 TEST_F(UiAndEffects, ScreenshotIsWrittenAsPng) {

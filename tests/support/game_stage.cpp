@@ -1,32 +1,37 @@
 #include "support/game_stage.h"
 
+#include <iostream>
 #include <vector>
 
-#include "app/game_components.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/navigation.h"
-#include "platform/ui/event_system.h"
-#include "platform/video_ads.h"
+#include "platform/rendering.h"
 #include "state/stored_progress.h"
 
 namespace rw::testing {
+namespace {
 
-GameStage::GameStage(Scene& scene, Vector2 screenSize) {
-  std::vector<int> unlockedWeapons;
-  RunFirstTimeSetup(preferences, unlockedWeapons);
-  RegisterGameComponents(registry);
-  content = std::make_unique<ContentLibrary>(registry);
-  scene.AddSystem<ScenePreferences>(preferences);
-  scene.AddSystem<VideoAds>(scene.time());
-  scene.AddSystem<Audio>(AudioOutput::kNone);
-  scene.AddSystem<Animation>();
-  scene.AddSystem<Navigation>(scene);
-  input = &ScriptedInput::Install(scene, screenSize);
-  EventSystem::Install(scene);
+std::unique_ptr<GameServices> InMemoryGame() {
   auto buildList = BuildList::Load(DefaultContentDirectory());
-  loader = &scene.AddSystem<SceneLoader>(scene, *content,
-                                         buildList.ok() ? buildList.value() : BuildList());
+  auto game = std::make_unique<GameServices>(PreferenceStore::InMemory(),
+                                             buildList.ok() ? buildList.value() : BuildList(),
+                                             DefaultContentDirectory());
+  std::vector<int> unlockedWeapons;
+  RunFirstTimeSetup(game->preferences, unlockedWeapons);
+  return game;
 }
+
+}  // namespace
+
+GameStage::GameStage(Scene& scene, Vector2 screenSize)
+    : game_(InMemoryGame()), preferences(game_->preferences), content(game_->content) {
+  SceneDevices devices;
+  devices.renderBackend = std::make_unique<NullBackend>(FrameDetail::kNone);
+  devices.screenSize = screenSize;
+  services_ =
+      SetUpSceneServices(scene, std::move(devices), *game_, Options{}, std::cout, std::cerr);
+  input = services_->scriptedInput;
+  loader = services_->loader;
+}
+
+GameStage::~GameStage() = default;
 
 }  // namespace rw::testing

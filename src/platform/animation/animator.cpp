@@ -164,7 +164,10 @@ RootMotion Blend(const RootMotion& a, const RootMotion& b, float weight) {
 void Animator::Advance(float deltaTime) {
   Bind();
   if (!bound_ || broken_) return;
-  const float step = std::max(deltaTime, 0.0f) * std::max(speed, 0.0f);
+  // Faster than this, a state's clock would run out of the float range within frames.
+  constexpr float kFastest = 100;
+  const float rate = speed > 0 ? std::min(speed, kFastest) : 0.0f;
+  const float step = std::max(deltaTime, 0.0f) * rate;
   const Playing currentBefore = current_;
   const Playing nextBefore = next_;
   current_.time += step * bound_->states[std::size_t(current_.state)].speed;

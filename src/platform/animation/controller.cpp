@@ -1,3 +1,4 @@
+#include <cmath>
 #include <set>
 
 #include "platform/animation.h"
@@ -20,6 +21,15 @@ int AnimatorController::FindParameter(std::string_view name) const {
 
 namespace {
 
+// Clocks, cross-fades and key lookups divide by these; past them a float clock would
+// overflow or lose whole frames.
+constexpr float kLongestClip = 3600;  // seconds
+constexpr float kFastestState = 100;  // times the clip's own rate
+
+bool Finite(const Vector4& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+
 class Checker {
  public:
   Checker(const AnimatorController& controller, std::string_view source)
@@ -36,8 +46,11 @@ class Checker {
     if (transition.conditions.empty() && !transition.exitTime) {
       Fail(where, "needs conditions or an exit time, or it would be taken on every update");
     }
-    if (!(transition.duration >= 0)) Fail(where + ".duration", "must be >= 0 (seconds)");
-    if (transition.exitTime && !(*transition.exitTime >= 0)) {
+    if (!(transition.duration >= 0 && transition.duration <= kLongestClip)) {
+      Fail(where + ".duration", "must be from 0 to 3600 (seconds)");
+    }
+    if (transition.exitTime &&
+        !(*transition.exitTime >= 0 && std::isfinite(*transition.exitTime))) {
       Fail(where + ".exitTime", "must be >= 0");
     }
     if (!(transition.offset >= 0 && transition.offset <= 1)) {
@@ -66,6 +79,7 @@ class Checker {
       }
       return false;
     }();
+    if (!std::isfinite(condition.threshold)) Fail(where + ".threshold", "must be a finite number");
     if (!fits) {
       Fail(where + ".mode", "does not suit parameter \"" + condition.parameter +
                                 "\" (bools take if/ifNot, triggers if, ints comparisons, "
@@ -74,7 +88,9 @@ class Checker {
   }
 
   void Clip(const AnimationClip& clip, const std::string& where) const {
-    if (!(clip.length > 0)) Fail(where + ".length", "must be > 0 (seconds)");
+    if (!(clip.length > 0 && clip.length <= kLongestClip)) {
+      Fail(where + ".length", "must be > 0 and at most 3600 (seconds)");
+    }
     for (std::size_t t = 0; t < clip.tracks.size(); ++t) {
       const AnimationTrack& track = clip.tracks[t];
       const std::string at = where + ".tracks[" + std::to_string(t) + "]";
@@ -89,8 +105,12 @@ class Checker {
 
   void Keys(const std::vector<AnimationKey>& keys, const std::string& where) const {
     for (std::size_t k = 0; k < keys.size(); ++k) {
-      if (!(keys[k].time >= 0) || (k > 0 && keys[k].time < keys[k - 1].time)) {
-        Fail(where + "[" + std::to_string(k) + "]", "key times must be >= 0 and in order");
+      if (!(keys[k].time >= 0 && std::isfinite(keys[k].time)) ||
+          (k > 0 && keys[k].time < keys[k - 1].time)) {
+        Fail(where + "[" + std::to_string(k) + "]", "key times must be finite, >= 0 and in order");
+      }
+      if (!Finite(keys[k].value)) {
+        Fail(where + "[" + std::to_string(k) + "]", "key values must be finite numbers");
       }
     }
   }
@@ -120,7 +140,9 @@ void ValidateAnimatorController(const AnimatorController& controller, std::strin
     if (!names.insert(state.name).second) {
       check.Fail(where + ".name", "\"" + state.name + "\" is named twice");
     }
-    if (!(state.speed >= 0)) check.Fail(where + ".speed", "must be >= 0");
+    if (!(state.speed >= 0 && state.speed <= kFastestState)) {
+      check.Fail(where + ".speed", "must be from 0 to 100");
+    }
     check.Clip(state.clip, where + ".clip");
     for (std::size_t t = 0; t < state.transitions.size(); ++t) {
       check.Transition(state.transitions[t], where + ".transitions[" + std::to_string(t) + "]");

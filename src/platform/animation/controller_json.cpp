@@ -7,11 +7,13 @@
 //                                 "mode": "if"}], "duration": 0.25}]}, ...],
 //    "anyState": [...]}
 
+#include <cmath>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/animation.h"
+#include "platform/content/json_text.h"
 
 namespace rw {
 namespace {
@@ -58,7 +60,9 @@ class Reader {
                float fallback) const {
     const json* value = Field(object, name);
     if (!value) return fallback;
-    if (!value->is_number()) Fail(Join(where, name), "must be a number");
+    if (!value->is_number() || !std::isfinite(value->get<float>())) {
+      Fail(Join(where, name), "must be a number within the range of floats (about 3.4e38)");
+    }
     return value->get<float>();
   }
 
@@ -230,12 +234,10 @@ AnimatorState ReadState(const Reader& r, const json& value, const std::string& w
 
 AnimatorController ParseAnimatorController(std::string_view text, std::string_view source) {
   Reader r(source);
-  json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& error) {
-    r.Fail("", std::string("not valid JSON: ") + error.what());
-  }
+  content::JsonFault fault;
+  std::optional<json> parsed = content::ParseJsonText(text, content::JsonShape::kPlain, fault);
+  if (!parsed) r.Fail("", (fault.malformed ? "not valid JSON: " : "") + fault.Message());
+  const json& document = *parsed;
   r.Object(document, "", {"parameters", "defaultState", "states", "anyState"});
   AnimatorController controller;
   const json& parameters = r.List(document, "parameters", "");

@@ -9,6 +9,8 @@ namespace {
 
 /// Where a state's clock falls inside its clip: wrapped for loops, held at the ends.
 float ClipTime(const AnimationClip& clip, float time) {
+  // A clock run past the float range by an extreme speed holds at an end.
+  if (!std::isfinite(time)) return time > 0 ? clip.length : 0.0f;
   if (!clip.loop) return std::clamp(time, 0.0f, clip.length);
   const float wrapped = std::fmod(time, clip.length);
   return wrapped < 0 ? wrapped + clip.length : wrapped;
@@ -17,7 +19,8 @@ float ClipTime(const AnimationClip& clip, float time) {
 /// Linear between keys; with `held`, each key's value lasts until the next key.
 Vector4 Sample(const std::vector<AnimationKey>& keys, float time, bool held = false) {
   if (keys.empty()) return Vector4(0);
-  if (time <= keys.front().time) return keys.front().value;
+  // Negated so that a NaN clock stops here instead of searching past the last key.
+  if (!(time > keys.front().time)) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
   auto after = std::upper_bound(keys.begin(), keys.end(), time,
                                 [](float t, const AnimationKey& key) { return t < key.time; });
@@ -38,7 +41,7 @@ Quaternion AsQuaternion(Vector4 v) {
 /// Rotation keys are authored as Euler degrees; blend them as rotations.
 Vector4 SampleRotation(const std::vector<AnimationKey>& keys, float time) {
   if (keys.empty()) return AsVector(Quaternion(1, 0, 0, 0));
-  if (time <= keys.front().time) return AsVector(Euler(Vector3(keys.front().value)));
+  if (!(time > keys.front().time)) return AsVector(Euler(Vector3(keys.front().value)));
   if (time >= keys.back().time) return AsVector(Euler(Vector3(keys.back().value)));
   auto after = std::upper_bound(keys.begin(), keys.end(), time,
                                 [](float t, const AnimationKey& key) { return t < key.time; });

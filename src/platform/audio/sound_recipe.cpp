@@ -1,11 +1,13 @@
 #include "platform/audio/sound_recipe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/audio.h"
+#include "platform/content/json_text.h"
 
 namespace rw::audio_detail {
 namespace {
@@ -26,7 +28,7 @@ class FieldReader {
     seen_.insert(std::string(name));
     auto found = object_.find(name);
     if (found == object_.end()) return fallback;
-    if (!found->is_number() || !valid(found->get<float>())) {
+    if (!found->is_number() || !std::isfinite(found->get<float>()) || !valid(found->get<float>())) {
       Fail(Path(name), "must be a number " + std::string(limit));
     }
     return found->get<float>();
@@ -163,12 +165,13 @@ float SoundRecipe::length() const {
 }
 
 SoundRecipe ParseSoundRecipe(std::string_view text, std::string_view source) {
-  json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& error) {
-    throw AudioContentError(std::string(source) + ": not valid JSON: " + error.what());
+  content::JsonFault fault;
+  std::optional<json> parsed = content::ParseJsonText(text, content::JsonShape::kPlain, fault);
+  if (!parsed) {
+    throw AudioContentError(std::string(source) + ": " +
+                            (fault.malformed ? "not valid JSON: " : "") + fault.Message());
   }
+  const json& document = *parsed;
   FieldReader r(document, "", source);
   SoundRecipe recipe;
   recipe.sampleRate = r.Integer("sampleRate", 22050, 8000, 48000);

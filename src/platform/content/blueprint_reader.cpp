@@ -1,6 +1,7 @@
 #include "platform/content/blueprint_reader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/content/failure.h"
 #include "platform/content/value_reader.h"
@@ -14,7 +15,26 @@ bool Allowed(std::string_view key, std::initializer_list<std::string_view> keys)
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+/// Levels above `blueprint`, up to the file's top.
+std::size_t Depth(const ObjectBlueprint* blueprint) {
+  std::size_t depth = 0;
+  for (; blueprint; blueprint = blueprint->parent) ++depth;
+  return depth;
+}
+
+/// Levels below `blueprint`; bounded, since every tree read was checked against the limit.
+std::size_t Height(const ObjectBlueprint& blueprint) {
+  std::size_t height = 0;
+  for (const auto& child : blueprint.children) height = std::max(height, Height(*child) + 1);
+  return height;
+}
+
 }  // namespace
+
+std::string BlueprintReader::TooDeep() {
+  return "objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+         " levels (children of children...)";
+}
 
 void BlueprintReader::FailAt(const ObjectBlueprint* blueprint, const std::string& text) const {
   std::string where = scope_->file;
@@ -32,6 +52,9 @@ void BlueprintReader::FailAt(const ObjectBlueprint& blueprint, const ComponentTy
 std::unique_ptr<ObjectBlueprint> BlueprintReader::ReadObject(const json& value,
                                                              ObjectBlueprint* parent) {
   if (!value.is_object()) FailAt(parent, "expected an object, got " + Describe(value));
+  // Reading, building and enabling an object tree all walk it level by level.
+  const std::size_t depth = Depth(parent);
+  if (depth >= kMaxObjectDepth) FailAt(parent, TooDeep());
   std::unique_ptr<ObjectBlueprint> blueprint;
   Context context = Context::kPlain;
   if (value.contains("template")) {
@@ -49,6 +72,10 @@ std::unique_ptr<ObjectBlueprint> BlueprintReader::ReadObject(const json& value,
                               Quoted(path.get_ref<const std::string&>()) + ": " +
                               failure.error.message;
       throw;
+    }
+    if (depth + Height(*source->root) >= kMaxObjectDepth) {
+      FailAt(parent,
+             "instance of " + Quoted(path.get_ref<const std::string&>()) + ": " + TooDeep());
     }
     blueprint = source->root->Clone(parent);
   } else {
@@ -128,9 +155,10 @@ void BlueprintReader::ReadTransform(ObjectBlueprint& blueprint, const json& valu
                       : key == "scale"    ? &blueprint.scale
                                           : nullptr;
     if (!target) FailAt(&blueprint, "unknown key " + Quoted(key) + " in \"transform\"");
-    const bool numbers =
-        part.is_array() && part.size() == 3 &&
-        std::all_of(part.begin(), part.end(), [](const json& n) { return n.is_number(); });
+    const bool numbers = part.is_array() && part.size() == 3 &&
+                         std::all_of(part.begin(), part.end(), [](const json& n) {
+                           return n.is_number() && std::isfinite(n.get<float>());
+                         });
     if (!numbers) {
       FailAt(&blueprint,
              "transform " + Quoted(key) + ": expected [x, y, z], got " + Describe(part));

@@ -16,6 +16,10 @@ namespace rw::content {
 /// Throws LoadFailure.
 class BlueprintReader {
  public:
+  /// Objects nest at most this deep, counting template instances' own levels; shipped
+  /// scenes use under ten.
+  static constexpr std::size_t kMaxObjectDepth = 100;
+
   BlueprintReader(const ComponentRegistry& registry, TemplateLoader& templates,
                   std::shared_ptr<Scope> scope)
       : registry_(registry), templates_(templates), scope_(std::move(scope)) {}
@@ -30,6 +34,7 @@ class BlueprintReader {
   void ReadTransform(ObjectBlueprint& blueprint, const nlohmann::json& value);
   void ReadComponents(ObjectBlueprint& blueprint, const nlohmann::json& value, Context context);
   void ReadOverrides(ObjectBlueprint& instance, const nlohmann::json& value);
+  static std::string TooDeep();
   [[noreturn]] void FailAt(const ObjectBlueprint* blueprint, const std::string& text) const;
   [[noreturn]] void FailAt(const ObjectBlueprint& blueprint, const ComponentType& type,
                            const std::string& field, const std::string& text) const;

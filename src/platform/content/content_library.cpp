@@ -84,7 +84,8 @@ class ContentLibrary::Impl final : public content::TemplateLoader {
     const std::string label = "templates/" + key + ".json";
     auto scope = std::make_shared<content::Scope>();
     scope->file = label;
-    scope->document = content::ParseJson(content::ReadTextFile(file, label), label);
+    scope->document = content::ParseJson(content::ReadTextFile(file, label), label,
+                                         content::JsonShape::kTemplate);
     content::BlueprintReader reader(registry_, *this, scope);
     loaded.root = reader.ReadObject(scope->document, nullptr);
     loaded.root->scopeRoots.push_back(scope.get());
@@ -96,7 +97,7 @@ class ContentLibrary::Impl final : public content::TemplateLoader {
   std::unique_ptr<PreparedScene> Prepare(std::string_view text, std::string label) {
     auto scope = std::make_shared<content::Scope>();
     scope->file = std::move(label);
-    scope->document = content::ParseJson(text, scope->file);
+    scope->document = content::ParseJson(text, scope->file, content::JsonShape::kScene);
     const nlohmann::json& document = scope->document;
     const bool shaped = document.is_object() && document.contains("objects") &&
                         document["objects"].is_array() && document.size() == 1;

@@ -66,31 +66,17 @@ std::string ReadTextFile(const std::filesystem::path& file, std::string_view lab
   return text.str();
 }
 
-nlohmann::json ParseJson(std::string_view text, std::string_view label) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
-    // The library counts the byte after the fault; report the line and column of the
-    // character the reader stopped at.
-    const std::size_t offset = error.byte == 0 ? 0 : std::min(error.byte - 1, text.size());
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < offset; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
+nlohmann::json ParseJson(std::string_view text, std::string_view label, JsonShape shape) {
+  JsonFault fault;
+  std::optional<nlohmann::json> document = ParseJsonText(text, shape, fault);
+  if (!document) {
+    if (fault.malformed) {
+      Fail(ContentError::Kind::kMalformed,
+           std::string(label) + ": " + fault.Position() + ": malformed JSON: " + fault.reason);
     }
-    std::string reason = error.what();
-    // "[json.exception.parse_error.101] parse error at line 2, column 3: syntax error ..."
-    if (std::size_t colon = reason.find(": "); colon != std::string::npos) {
-      reason = reason.substr(colon + 2);
-    }
-    Fail(ContentError::Kind::kMalformed, std::string(label) + ": line " + std::to_string(line) +
-                                             ", column " + std::to_string(column) +
-                                             ": malformed JSON: " + reason);
+    Fail(ContentError::Kind::kInvalid, std::string(label) + ": " + fault.Message());
   }
+  return std::move(*document);
 }
 
 }  // namespace rw::content

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/json_text.h"
+
 namespace rw::content {
 
 /// content/scenes/<name>.json. Throws LoadFailure (kRefusedName) for an empty name, a
@@ -22,7 +24,8 @@ std::filesystem::path TemplateFile(const std::filesystem::path& contentDirectory
 
 /// The file's text. Throws LoadFailure (kMissingFile) naming `label`.
 std::string ReadTextFile(const std::filesystem::path& file, std::string_view label);
-/// Throws LoadFailure (kMalformed) with the line and column of the first error.
-nlohmann::json ParseJson(std::string_view text, std::string_view label);
+/// Throws LoadFailure with the line and column of the first error: kMalformed for broken
+/// text, kInvalid for a number beyond the range of doubles, named in the shape's words.
+nlohmann::json ParseJson(std::string_view text, std::string_view label, JsonShape shape);
 
 }  // namespace rw::content

@@ -19,11 +19,24 @@ std::optional<ValueError> Error(std::string text) {
   return ValueError{ContentError::Kind::kInvalid, "", std::move(text)};
 }
 
+/// A number a float can hold: past about 3.4e38 it would become infinity.
+bool FloatNumber(const json& value) {
+  return value.is_number() && std::isfinite(value.get<float>());
+}
+
+bool IntNumber(const json& value) {
+  return value.is_number_integer() &&
+         value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+         value.get<std::int64_t>() <= std::numeric_limits<int>::max() &&
+         !(value.is_number_unsigned() &&
+           value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()));
+}
+
 /// `size` numbers into `out`; false when the value is not such an array.
 bool ReadNumbers(const json& value, std::size_t size, float* out) {
   if (!value.is_array() || value.size() != size) return false;
   for (std::size_t i = 0; i < size; ++i) {
-    if (!value[i].is_number()) return false;
+    if (!FloatNumber(value[i])) return false;
     out[i] = value[i].get<float>();
   }
   return true;
@@ -136,18 +149,13 @@ std::optional<ValueError> ValueReader::Read(const ValueType& type, const json& v
       if (target) *static_cast<bool*>(target) = value.get<bool>();
       return std::nullopt;
     case ValueKind::kInt: {
-      const bool fits =
-          value.is_number_integer() &&
-          value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-          value.get<std::int64_t>() <= std::numeric_limits<int>::max() &&
-          !(value.is_number_unsigned() &&
-            value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()));
-      if (!fits) return Expected("a whole number", value);
+      if (!IntNumber(value)) return Expected("a whole number", value);
       if (target) *static_cast<int*>(target) = value.get<int>();
       return std::nullopt;
     }
     case ValueKind::kFloat:
       if (!value.is_number()) return Expected("a number", value);
+      if (!FloatNumber(value)) return Expected("a number within the range of floats", value);
       if (target) *static_cast<float*>(target) = value.get<float>();
       return std::nullopt;
     case ValueKind::kString:
@@ -383,10 +391,10 @@ std::optional<ValueError> ValueReader::ReadUiEvent(const json& value, void* targ
         if (arg.is_boolean()) argument = arg.get<bool>();
         break;
       case ArgumentKind::kInt:
-        if (arg.is_number_integer()) argument = arg.get<int>();
+        if (IntNumber(arg)) argument = arg.get<int>();
         break;
       case ArgumentKind::kFloat:
-        if (arg.is_number()) argument = arg.get<float>();
+        if (FloatNumber(arg)) argument = arg.get<float>();
         break;
       case ArgumentKind::kString:
         if (arg.is_string()) argument = arg.get<std::string>();

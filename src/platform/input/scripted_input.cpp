@@ -22,35 +22,65 @@ ScriptedInput& ScriptedInput::Install(Scene& scene, Vector2 screenSize) {
 
 void ScriptedInput::Queue(InputEvent event, double at) {
   events_.push_back({at, nextOrder_++, event});
+  std::push_heap(events_.begin(), events_.end(), Later);
 }
 
 void ScriptedInput::Drain(double realTime, std::vector<InputEvent>& out) {
+  AdvanceDrags(realTime);
+  // A heap ordered by time, then by queueing: each frame pays only for what falls due.
+  while (!events_.empty() && events_.front().at <= realTime) {
+    std::pop_heap(events_.begin(), events_.end(), Later);
+    HandOver(events_.back(), out);
+    events_.pop_back();
+  }
+}
+
+void ScriptedInput::AdvanceDrags(double realTime) {
   // A drag due now turns into timed events first, so it interleaves with the rest by time.
   for (auto it = drags_.begin(); it != drags_.end();) {
     if (realTime < it->start) {
       ++it;
       continue;
     }
+    if (it->arrived) {
+      Release(it->pointerId, it->to, realTime);
+      it = drags_.erase(it);
+      continue;
+    }
     const double end = it->start + it->duration;
     const float progress =
         it->duration > 0 ? static_cast<float>(std::min(1.0, (realTime - it->start) / it->duration))
                          : 1.0f;
-    Vector2 at = it->from + (it->to - it->from) * progress;
-    Move(it->pointerId, at, {0, 0}, realTime);
-    if (realTime >= end) {
-      Release(it->pointerId, it->to, realTime);
-      it = drags_.erase(it);
-    } else {
-      ++it;
-    }
+    Move(it->pointerId, it->from + (it->to - it->from) * progress, realTime);
+    it->arrived = realTime >= end;
+    ++it;
   }
-  std::stable_sort(events_.begin(), events_.end(), [](const Timed& a, const Timed& b) {
-    return a.at != b.at ? a.at < b.at : a.order < b.order;
-  });
-  auto due = std::find_if(events_.begin(), events_.end(),
-                          [&](const Timed& timed) { return timed.at > realTime; });
-  for (auto it = events_.begin(); it != due; ++it) out.push_back(it->event);
-  events_.erase(events_.begin(), due);
+}
+
+void ScriptedInput::HandOver(const Timed& timed, std::vector<InputEvent>& out) {
+  InputEvent event = timed.event;
+  switch (event.kind) {
+    case InputEvent::Kind::MouseMove:
+      if (timed.relative) {
+        event.position = mousePosition_.value_or(event.position);
+      } else if (event.motion == Vector2{0, 0} && mousePosition_) {
+        event.motion = event.position - *mousePosition_;
+      }
+      mousePosition_ = event.position;
+      break;
+    case InputEvent::Kind::MouseButtonDown:
+    case InputEvent::Kind::MouseButtonUp:
+      if (mousePosition_ != event.position) {
+        const Vector2 motion = mousePosition_ ? event.position - *mousePosition_ : Vector2{0, 0};
+        out.push_back(
+            {.kind = InputEvent::Kind::MouseMove, .position = event.position, .motion = motion});
+        mousePosition_ = event.position;
+      }
+      break;
+    default:
+      break;
+  }
+  out.push_back(event);
 }
 
 void ScriptedInput::ApplyCursor(CursorLockMode lockMode, bool visible) {
@@ -72,13 +102,13 @@ void ScriptedInput::KeyPress(Key key, double at, double holdSeconds) {
 }
 
 void ScriptedInput::MouseMoveTo(Vector2 position, double at) {
-  Move(MousePointerId(MouseButton::Left), position, {0, 0}, at);
+  Move(MousePointerId(MouseButton::Left), position, at);
 }
 
 void ScriptedInput::MouseMotion(Vector2 delta, double at) {
-  // The position of a relative move is the last one queued, which is what a locked
-  // cursor keeps reporting.
-  Queue({.kind = InputEvent::Kind::MouseMove, .position = mousePosition_, .motion = delta}, at);
+  events_.push_back(
+      {at, nextOrder_++, {.kind = InputEvent::Kind::MouseMove, .motion = delta}, true});
+  std::push_heap(events_.begin(), events_.end(), Later);
 }
 
 void ScriptedInput::MouseDown(MouseButton button, Vector2 position, double at) {
@@ -94,7 +124,7 @@ void ScriptedInput::TouchDown(int fingerId, Vector2 position, double at) {
 }
 
 void ScriptedInput::TouchMove(int fingerId, Vector2 position, double at) {
-  Move(std::max(0, fingerId), position, {0, 0}, at);
+  Move(std::max(0, fingerId), position, at);
 }
 
 void ScriptedInput::TouchUp(int fingerId, Vector2 position, double at) {
@@ -117,21 +147,18 @@ void ScriptedInput::Press(int pointerId, Vector2 position, double at) {
     Queue({.kind = InputEvent::Kind::TouchDown, .fingerId = pointerId, .position = position}, at);
     return;
   }
-  Move(pointerId, position, {0, 0}, at);
   Queue({.kind = InputEvent::Kind::MouseButtonDown,
          .button = ButtonOfPointer(pointerId),
          .position = position},
         at);
 }
 
-void ScriptedInput::Move(int pointerId, Vector2 position, Vector2 motion, double at) {
+void ScriptedInput::Move(int pointerId, Vector2 position, double at) {
   if (pointerId >= 0) {
     Queue({.kind = InputEvent::Kind::TouchMove, .fingerId = pointerId, .position = position}, at);
     return;
   }
-  if (motion == Vector2{0, 0}) motion = position - mousePosition_;
-  mousePosition_ = position;
-  Queue({.kind = InputEvent::Kind::MouseMove, .position = position, .motion = motion}, at);
+  Queue({.kind = InputEvent::Kind::MouseMove, .position = position}, at);
 }
 
 void ScriptedInput::Release(int pointerId, Vector2 position, double at) {

@@ -3,6 +3,7 @@
 // An input backend driven by a timeline instead of a device: tests and autoplay queue
 // key presses, taps, drags and mouse moves at points of real (unscaled) scene time.
 
+#include <optional>
 #include <vector>
 
 #include "platform/input.h"
@@ -33,9 +34,12 @@ class ScriptedInput final : public InputBackend {
   /// Down at `at`, up `holdSeconds` later (>= 0; 0 releases within the same frame).
   void KeyPress(Key key, double at = 0, double holdSeconds = 0);
 
+  /// The pointer moves to `position`; like a real mouse the event carries the motion from
+  /// the position before it (none for the first mouse event of the run).
   void MouseMoveTo(Vector2 position, double at = 0);
   /// A relative move, as a locked cursor reports it; the position does not change.
   void MouseMotion(Vector2 delta, double at = 0);
+  /// A button goes down or up where the pointer is sent first, as a real mouse moves there.
   void MouseDown(MouseButton button, Vector2 position, double at = 0);
   void MouseUp(MouseButton button, Vector2 position, double at = 0);
 
@@ -47,7 +51,8 @@ class ScriptedInput final : public InputBackend {
   /// below 0 (-1 left, -2 right, -3 middle).
   void Tap(int pointerId, Vector2 position, double at = 0, double holdSeconds = 0);
   /// Presses at `from`, moves in a straight line to `to` over `durationSeconds` (one move
-  /// per frame), and releases there.
+  /// per frame) and releases there on the frame after its last move, as a finger comes to
+  /// rest before it lifts, so the last move is seen by whoever tracks the finger.
   void Drag(int pointerId, Vector2 from, Vector2 to, double at, double durationSeconds);
 
   /// Nothing queued is still to come.
@@ -60,21 +65,31 @@ class ScriptedInput final : public InputBackend {
     double at;
     long order;
     InputEvent event;
+    bool relative = false;  // a locked-cursor move: the pointer stays where it is
   };
+  /// The heap order of `events_`: the earliest, first queued, on top.
+  static bool Later(const Timed& a, const Timed& b) {
+    return a.at != b.at ? a.at > b.at : a.order > b.order;
+  }
   struct DragMotion {
     int pointerId;
     Vector2 from, to;
     double start, duration;
+    bool arrived = false;  // the last move went out; the release follows next frame
   };
 
   void Press(int pointerId, Vector2 position, double at);
-  void Move(int pointerId, Vector2 position, Vector2 motion, double at);
+  void Move(int pointerId, Vector2 position, double at);
   void Release(int pointerId, Vector2 position, double at);
+  void AdvanceDrags(double realTime);
+  /// Hands `timed` over the way the mouse would report it: motion from the last position,
+  /// and a move to where a button goes down or up.
+  void HandOver(const Timed& timed, std::vector<InputEvent>& out);
 
-  std::vector<Timed> events_;
+  std::vector<Timed> events_;  // a heap by Later
   std::vector<DragMotion> drags_;
   long nextOrder_ = 0;
-  Vector2 mousePosition_{0, 0};
+  std::optional<Vector2> mousePosition_;  // as handed over; none before the first mouse event
   CursorLockMode lockMode_ = CursorLockMode::None;
   bool cursorVisible_ = true;
 };

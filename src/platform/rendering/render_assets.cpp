@@ -1,11 +1,16 @@
 #include "platform/rendering/render_assets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
+
+#include "platform/content/json_text.h"
 
 namespace rw {
 namespace {
@@ -18,19 +23,33 @@ bool PlainName(std::string_view name) {
 }
 
 Json ReadJson(const std::filesystem::path& path) {
-  std::ifstream file(path);
+  std::ifstream file(path, std::ios::binary);
   if (!file) throw RenderContentError(path.string() + ": no such file");
-  try {
-    return Json::parse(file);
-  } catch (const Json::parse_error& error) {
-    throw RenderContentError(path.string() + ": " + error.what());
+  std::ostringstream text;
+  text << file.rdbuf();
+  content::JsonFault fault;
+  std::optional<Json> document =
+      content::ParseJsonText(text.str(), content::JsonShape::kPlain, fault);
+  if (!document) {
+    throw RenderContentError(path.string() + ": " + (fault.malformed ? "not valid JSON: " : "") +
+                             fault.Message());
   }
+  return std::move(*document);
+}
+
+// A value for a message: lists and objects by their size, as a nested one would not fit
+// on a line (nor be printed without recursing through every level).
+std::string Shown(const Json& value) {
+  if (value.is_array()) return "a list of " + std::to_string(value.size());
+  if (value.is_object()) return "an object";
+  return value.dump();
 }
 
 // [r, g, b], [r, g, b, a] or "#rrggbb[aa]".
 Color ReadColor(const Json& value, const std::string& where) {
   if (value.is_array() && (value.size() == 3 || value.size() == 4) &&
-      std::all_of(value.begin(), value.end(), [](const Json& c) { return c.is_number(); })) {
+      std::all_of(value.begin(), value.end(),
+                  [](const Json& c) { return c.is_number() && std::isfinite(c.get<float>()); })) {
     Color color{0, 0, 0, 1};
     for (std::size_t i = 0; i < value.size(); ++i)
       color[static_cast<int>(i)] = value[i].get<float>();
@@ -47,7 +66,7 @@ Color ReadColor(const Json& value, const std::string& where) {
     }
   }
   throw RenderContentError(where + ": expected a colour [r, g, b, a] or \"#rrggbb[aa]\", got " +
-                           value.dump());
+                           Shown(value));
 }
 
 // Reads the keys of one JSON object into the fields a table names; any other key, or a
@@ -63,13 +82,18 @@ class FieldTable {
   }
   FieldTable& Float(const char* key, float& field) {
     return Add(key, [&field, this, key](const Json& v) {
-      if (!v.is_number()) Fail(key, "a number", v);
+      if (!v.is_number() || !std::isfinite(v.get<float>())) Fail(key, "a number", v);
       field = v.get<float>();
     });
   }
   FieldTable& Int(const char* key, int& field) {
     return Add(key, [&field, this, key](const Json& v) {
-      if (!v.is_number_integer()) Fail(key, "a whole number", v);
+      const bool fits = v.is_number_integer() &&
+                        v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                        v.get<std::int64_t>() <= std::numeric_limits<int>::max() &&
+                        !(v.is_number_unsigned() &&
+                          v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()));
+      if (!fits) Fail(key, "a whole number", v);
       field = v.get<int>();
     });
   }
@@ -87,7 +111,9 @@ class FieldTable {
 
   void Read(const Json& object) const {
     if (!object.is_object()) throw RenderContentError(where_ + ": expected an object");
-    for (const auto& [key, value] : object.items()) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      const std::string& key = it.key();
+      const Json& value = it.value();
       auto found = std::find_if(entries_.begin(), entries_.end(),
                                 [&](const Entry& entry) { return entry.key == key; });
       if (found == entries_.end()) {
@@ -108,7 +134,7 @@ class FieldTable {
   }
   [[noreturn]] void Fail(const char* key, const char* expected, const Json& value) const {
     throw RenderContentError(where_ + ": \"" + key + "\" must be " + expected + ", got " +
-                             value.dump());
+                             Shown(value));
   }
 
   std::string where_;

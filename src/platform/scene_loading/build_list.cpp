@@ -20,7 +20,8 @@ ContentResult<BuildList> BuildList::Load(const std::filesystem::path& contentDir
   const std::string label = "scenes/build_list.json";
   try {
     const nlohmann::json document = content::ParseJson(
-        content::ReadTextFile(contentDirectory / "scenes" / "build_list.json", label), label);
+        content::ReadTextFile(contentDirectory / "scenes" / "build_list.json", label), label,
+        content::JsonShape::kPlain);
     const bool shaped = document.is_object() && document.size() == 1 &&
                         document.contains("scenes") && document["scenes"].is_array();
     if (!shaped) {

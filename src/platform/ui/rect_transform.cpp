@@ -45,12 +45,23 @@ RectTransform::Placement RectTransform::PlaceIn(const Placement& parent) const {
   const Vector2 size = anchorHigh - anchorLow + sizeDelta;
   Placement placed;
   placed.anchorReference = anchorLow + (anchorHigh - anchorLow) * pivot;
-  const Vector2 local = placed.anchorReference + anchoredPosition;
+  const Vector2 local = SettlePosition(placed.anchorReference);
   placed.origin = parent.origin + parent.scale * local;
   const Vector3 ownScale = transform().localScale;
   placed.scale = parent.scale * Vector2(ownScale.x, ownScale.y);
   placed.rect = {-pivot * size, (Vector2(1, 1) - pivot) * size};
   return placed;
+}
+
+Vector2 RectTransform::SettlePosition(Vector2 anchorReference) const {
+  Vector3& own = transform().localPosition;
+  if (own.x != settledLocal_.x || own.y != settledLocal_.y) {
+    anchoredPosition = Vector2(own.x, own.y) - anchorReference;
+  }
+  settledLocal_ = anchorReference + anchoredPosition;
+  own.x = settledLocal_.x;
+  own.y = settledLocal_.y;
+  return settledLocal_;
 }
 
 RectTransform::Placement RectTransform::Place() const {
@@ -93,11 +104,14 @@ void RectTransform::SetPosition(Vector2 screenPoint) {
 }
 
 Vector2 RectTransform::localPosition() const {
-  return PlaceIn(ParentPlacement()).anchorReference + anchoredPosition;
+  const Placement placed = PlaceIn(ParentPlacement());
+  return placed.anchorReference + anchoredPosition;
 }
 
 void RectTransform::SetLocalPosition(Vector2 local) {
-  anchoredPosition = local - PlaceIn(ParentPlacement()).anchorReference;
+  const Vector2 reference = PlaceIn(ParentPlacement()).anchorReference;
+  anchoredPosition = local - reference;
+  SettlePosition(reference);
 }
 
 void RectTransform::SetSize(Vector2 size) {

@@ -24,8 +24,12 @@ struct Rect {
 
 /// Where a UI element sits inside its parent's rectangle. Positions and sizes are UI units
 /// of the canvas (reference pixels); the canvas maps them to screen pixels. The object's
-/// transform contributes its local scale (x, y) around the pivot; its rotation and
-/// position are not used by the UI.
+/// transform contributes its local scale (x, y) around the pivot, and its local position
+/// (x, y) is the element's localPosition(): the pivot relative to the parent's pivot. That
+/// and `anchoredPosition` are two views of one place, so a component may move the element
+/// through either; whenever the layout is read, a transform moved since the last reading
+/// gives the element its place, and the transform is then brought up to date. Its rotation
+/// is not used by the UI.
 class RectTransform : public Component {
  public:
   /// Fractions of the parent's rectangle (0 = left/bottom, 1 = right/top) that the
@@ -34,8 +38,9 @@ class RectTransform : public Component {
   Vector2 anchorMax{0.5f, 0.5f};
   /// The element's own reference point as a fraction of its rectangle.
   Vector2 pivot{0.5f, 0.5f};
-  /// The pivot's offset from the anchors' reference point, UI units.
-  Vector2 anchoredPosition{0, 0};
+  /// The pivot's offset from the anchors' reference point, UI units. Mutable: reading the
+  /// layout takes over a place given through the transform.
+  mutable Vector2 anchoredPosition{0, 0};
   /// The size beyond the span of the anchors, UI units; the whole size when the anchors meet.
   Vector2 sizeDelta{100, 100};
 
@@ -78,6 +83,12 @@ class RectTransform : public Component {
   Placement ParentPlacement() const;
   /// The screen, for an element without a RectTransform above it; `own` is its canvas.
   Placement ScreenPlacement(const Canvas* own) const;
+  /// Reconciles `anchoredPosition` with the transform's local position for an anchor
+  /// reference point (the parent's UI units) and returns the pivot's local position.
+  Vector2 SettlePosition(Vector2 anchorReference) const;
+
+  /// The transform's local position (x, y) as the layout last left it.
+  mutable Vector2 settledLocal_{0, 0};
 };
 
 /// A screen point (pixels) in the local space of `rect` (relative to its pivot, UI units).

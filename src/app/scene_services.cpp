@@ -1,0 +1,72 @@
+#include "app/scene_services.h"
+
+#include "platform/animation.h"
+#include "platform/input/scripted_input.h"
+#include "platform/navigation.h"
+#include "platform/rendering.h"
+#include "platform/scene.h"
+#include "platform/scene_loading.h"
+#include "platform/ui/event_system.h"
+#include "platform/video_ads.h"
+#include "state/developer_tools.h"
+#include "state/stored_progress.h"
+
+namespace rw {
+
+bool PlaysScripted(const Options& options) {
+  return options.autoplay || !options.inputScript.empty();
+}
+
+std::unique_ptr<SceneServices> SetUpSceneServices(Scene& scene, SceneDevices devices,
+                                                  GameServices& game, const Options& options,
+                                                  std::ostream& out, std::ostream& err) {
+  auto services = std::make_unique<SceneServices>();
+  services->renderer = &scene.AddSystem<Renderer>(scene, std::move(devices.renderBackend));
+  scene.AddSystem<ScenePreferences>(game.preferences);
+  scene.AddSystem<VideoAds>(scene.time());
+  scene.AddSystem<Audio>(devices.audio);
+  scene.AddSystem<Animation>();
+  scene.AddSystem<Navigation>(scene);
+  if (PlaysScripted(options) || !devices.input) {
+    services->scriptedInput = &ScriptedInput::Install(scene, devices.screenSize);
+    services->input = Input::Of(scene);
+  } else {
+    services->input = &Input::Install(scene, std::move(devices.input), devices.screenSize);
+  }
+  EventSystem::Install(scene);
+  if (options.developer) scene.AddSystem<DeveloperTools>();
+  std::string instrumentError;
+  services->instruments =
+      RunInstruments::Attach(options, scene, services->scriptedInput, out, instrumentError);
+  if (!services->instruments) {
+    err << "rotwalker: " << instrumentError << "\n";
+    return nullptr;
+  }
+  services->loader = &scene.AddSystem<SceneLoader>(scene, game.content, game.buildList);
+  return services;
+}
+
+int StartFirstScene(SceneLoader& loader, PreferenceStore& preferences, const Options& options,
+                    std::ostream& err) {
+  std::string first = options.scene;
+  if (first.empty()) {
+    const std::string* listed = loader.buildList().NameAt(0);
+    if (!listed) {
+      err << "rotwalker: the build list names no scene to start with\n";
+      return 1;
+    }
+    first = *listed;
+  } else {
+    std::vector<int> unlockedWeapons;
+    RunFirstTimeSetup(preferences, unlockedWeapons);
+  }
+  if (auto failure = loader.LoadNow(first)) {
+    err << "rotwalker: cannot load scene \"" << first << "\": " << failure->message << "\n";
+    const bool badName = failure->kind == ContentError::Kind::kRefusedName ||
+                         failure->kind == ContentError::Kind::kNoSuchScene;
+    return badName ? 2 : 1;
+  }
+  return 0;
+}
+
+}  // namespace rw
