@@ -163,10 +163,10 @@ class Scheduler {
   void CancelAllRepeating(const Component* target);
   bool IsRepeating(const Component* target, std::string_view name) const;
 
-  /// Frame step 5: repeating calls that are due, then routines waiting on seconds or on
-  /// the next frame.
+  /// Frame step 5 (docs/architecture.md): repeating calls that are due, then routines waiting on
+  /// seconds or on the next frame.
   void RunDue();
-  /// Frame step 9: routines waiting for the end of the frame.
+  /// Frame step 9 (docs/architecture.md): routines waiting for the end of the frame.
   void RunEndOfFrame();
   /// Frees the routines whose runner or owner is gone or was deactivated since they started.
   void DropAbandoned();

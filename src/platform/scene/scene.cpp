@@ -340,10 +340,14 @@ void Scene::Step(float realDeltaSeconds) {
   time_.deltaTime = frameDelta;
   time_.time += frameDelta;
 
-  // By index: a hook may add a system (the physics world appears with the first collider).
+  // The numbered steps are those of docs/architecture.md. Systems by index: a hook may
+  // add a system (the physics world appears with the first collider).
+  // 1. Input
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
+  // 2. UI events
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->DeliverUiEvents();
 
+  // 3. Physics
   physicsAccumulator_ += frameDelta;
   time_.deltaTime = time_.fixedDeltaTime;
   int steps = 0;
@@ -360,13 +364,20 @@ void Scene::Step(float realDeltaSeconds) {
   physicsAccumulator_ = std::clamp(physicsAccumulator_, 0.0, double(time_.fixedDeltaTime));
   time_.deltaTime = frameDelta;
 
+  // 4. Frame ticks
   RunFirstFrames();
   RunTicks(frameTicks_, &Component::FrameTick);
+  // 5. Scheduling
   scheduler_.RunDue();
+  // 6. Animation
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate();
+  // 7. Late ticks
   RunTicks(lateTicks_, &Component::LateTick);
+  // 8. Render
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+  // 9. End of frame
   scheduler_.RunEndOfFrame();
+  // 10. Removals
   ProcessRemovals();
 }
 
