@@ -42,7 +42,7 @@ class YardZombies : public ::testing::Test {
 
   /// Where a zombie walking at `spot` stands: on the navigation mesh.
   Vector3 StandingPoint(Vector3 spot) {
-    return world.scene().FindSystem<Navigation>()->SamplePosition(spot, 1).position;
+    return Navigation::Of(world.scene())->SamplePosition(spot, 1).position;
   }
 
   Vector3 PlayerFeet() const { return playerObject->transform.position(); }
@@ -127,7 +127,8 @@ TEST_F(YardZombies, AFrozenCorpseNoLongerStopsShots) {
   int blocked = 0;
   for (Collider* part : zombie.object().GetComponentsInChildren<Collider>()) {
     const Vector3 through = part->transform().position();
-    const auto hit = Physics(world.scene()).Raycast(from, through - from, 50, shoot->shootMask);
+    const auto hit =
+        PhysicsWorld::Of(world.scene()).Raycast(from, through - from, 50, shoot->shootMask);
     if (hit && &hit->collider->object().transform.root() == &zombie.transform()) ++blocked;
   }
   EXPECT_EQ(blocked, 0);
@@ -143,9 +144,9 @@ TEST(YardCorpses, AHeadShotPushesTheCorpsesHead) {
     SceneObject* playerObject = world.scene().FindWithTag("Player");
     const Vector3 feet = playerObject->transform.position();
     const Vector3 at =
-        world.scene().FindSystem<Navigation>()->SamplePosition({feet.x, 0, feet.z + 4}, 1).position;
+        Navigation::Of(world.scene())->SamplePosition({feet.x, 0, feet.z + 4}, 1).position;
     SceneObject* walker = Instantiate(
-        world.scene(), stage.content->LoadTemplate("zombies/walker").value(), at, Euler(0, 180, 0));
+        world.scene(), stage.content.LoadTemplate("zombies/walker").value(), at, Euler(0, 180, 0));
     Zombie& zombie = *walker->GetComponent<Zombie>();
     world.StepSeconds(0.5);
     zombie.TakeDamage(10000, false);
