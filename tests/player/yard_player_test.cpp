@@ -8,6 +8,8 @@
 #include "platform/animation.h"
 #include "platform/input/scripted_input.h"
 #include "platform/physics.h"
+#include "platform/preferences.h"
+#include "platform/video_ads.h"
 #include "player/player.h"
 #include "support/shipped_yard.h"
 #include "weapons/player_shoot.h"
@@ -84,6 +86,57 @@ TEST(YardPlayer, BlowsOnTheCorpseLeaveNoFlashForTheRevivedPlayer) {
   EXPECT_EQ(player->health, 100);
   EXPECT_FALSE(flashed);
   EXPECT_FALSE(shaken);
+}
+
+TEST(YardPlayer, OnlyASurvivalPlayerIsOfferedTheSecondLifeTheReadyVideoPays) {
+  for (bool levelPlayer : {false, true}) {
+    ShippedYard yard;
+    yard.StepSeconds(1);
+    ASSERT_TRUE(VideoAds::Of(yard.world.scene())->IsReady("respawnVideo"));
+    yard.player().GetComponent<PlayerShoot>()->levelPlayer = levelPlayer;
+    yard.player().GetComponent<Player>()->TakeDamage(100);
+    yard.StepSeconds(1);
+    EXPECT_TRUE(yard.Hud("GameOver/RestartButton").activeInHierarchy()) << levelPlayer;
+    EXPECT_EQ(yard.Hud("GameOver/SecondLifeButton").activeInHierarchy(), !levelPlayer)
+        << "level player " << levelPlayer;
+  }
+}
+
+// The second life takes back what the death gave: the crate only when one was won.
+TEST(YardPlayer, TheSecondLifeTakesBackACrateOnlyWhenTheDeathWonOne) {
+  struct Case {
+    float roll;
+    int cratesAtGameOver;
+  };
+  for (const Case c : {Case{99, 4}, Case{0, 5}}) {
+    ShippedYard yard;
+    yard.StepSeconds(2);  // the first wave is under way
+    PreferenceStore& store = yard.stage.preferences;
+    store.SetInt("Crates", 4);
+    auto* player = yard.player().GetComponent<Player>();
+    yard.world.random().Queue({0, c.roll});  // the hurt sound, then the crate roll
+    player->TakeDamage(100);
+    EXPECT_EQ(store.GetInt("Crates", 0), c.cratesAtGameOver) << "roll " << c.roll;
+    yard.StepSeconds(1);
+    yard.input().Tap(0, yard.Centre("GameOver/SecondLifeButton"), yard.now(), 0.05);
+    for (int frame = 0; frame < 600 && player->dead; ++frame) yard.Step();
+    ASSERT_FALSE(player->dead) << "roll " << c.roll;
+    EXPECT_EQ(store.GetInt("Crates", 0), 4) << "roll " << c.roll;
+  }
+}
+
+TEST(YardPlayer, ABlowOnTheDeadBodyJoltsItAndLeavesItsHealth) {
+  ShippedYard yard;
+  yard.StepSeconds(1);
+  auto* player = yard.player().GetComponent<Player>();
+  player->TakeDamage(100);
+  yard.StepSeconds(3);  // tipped over and lying still
+  const Quaternion lying = yard.player().transform.rotation();
+  const int health = player->health;
+  player->TakeDamage(25);
+  yard.StepSeconds(0.1);
+  EXPECT_GT(Angle(lying * kForward, yard.player().transform.rotation() * kForward), 5.0f);
+  EXPECT_EQ(player->health, health);
 }
 
 }  // namespace
