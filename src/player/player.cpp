@@ -214,6 +214,11 @@ void Player::Respawn() {
   if (playerShoot) playerShoot->SwitchWeapon(playerShoot->EquippedWeapon(1));
   SetBool(playerAnimator, "Dead", false);
   SetBool(canvasAnimator, "Revive", true);
+  // Blows on the corpse set the flash and the head shake; the revived player, at full
+  // health, must not see them play out.
+  for (const Ref<Animator>& animator : {canvasAnimator, playerHeadAnimator}) {
+    if (animator) animator->ResetTrigger("TakeDamage");
+  }
 }
 
 void Player::WithdrawSecondLife() {
