@@ -3,6 +3,7 @@
 #include "controls/rigidbody_first_person_controller.h"
 #include "controls/touchscreen_controller.h"
 #include "platform/ui.h"
+#include "player/player.h"
 #include "support/shipped_yard.h"
 #include "weapons/player_shoot.h"
 #include "weapons/player_weapon.h"
@@ -212,6 +213,24 @@ TEST_F(ShippedHud, AmmoBarEmptiesWithTheMagazineAndFillsWithTheReload) {
   yard.StepSeconds(3);
   EXPECT_EQ(rifle.ammoInMag, 30);
   EXPECT_FLOAT_EQ(bar.fillAmount, 1);
+}
+
+TEST_F(ShippedHud, FireStickHiddenByAHealUnderTheThumbIsLetGo) {
+  yard.Step();
+  shooter.totalHealthItems = 1;
+  yard.player().GetComponent<Player>()->TakeDamage(30);
+  const Vector2 fire = yard.Centre("Playing/ShootJoystick");
+  yard.input().TouchDown(0, fire, yard.now());
+  yard.Step(2);
+  ASSERT_TRUE(shooter.shooting);
+  yard.input().Tap(1, yard.Centre("Playing/HealButton"), yard.now(), 0.1);
+  yard.StepSeconds(0.5);
+  ASSERT_FALSE(yard.Hud("Playing/ShootJoystick").activeSelf()) << "no firing while healing";
+  yard.input().TouchUp(0, fire, yard.now());  // the thumb lifts meanwhile
+  yard.StepSeconds(3);
+  ASSERT_TRUE(yard.Hud("Playing/ShootJoystick").activeSelf());
+  yard.Step(2);
+  EXPECT_FALSE(shooter.shooting) << "no thumb is on the stick";
 }
 
 }  // namespace
