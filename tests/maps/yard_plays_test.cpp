@@ -45,7 +45,7 @@ TEST(YardPlays, StandingStillKeepsThePlayerWholeAtTheSpawnUnderTheFullHud) {
   EXPECT_LT(Speed(now), 0.05);
   EXPECT_NEAR(Coordinate(now, 0), Coordinate(start, 0), 0.05);
   EXPECT_NEAR(Coordinate(now, 2), Coordinate(start, 2), 0.05);
-  EXPECT_EQ(ShownText(now, "WaveHUD/Wave"), "WAVE 1");
+  EXPECT_EQ(ShownText(now, kPlaying + "Waves/Wave"), "WAVE 1");
   EXPECT_EQ(ShownText(now, kPlaying + "Health/Text"), "100");
   EXPECT_EQ(ShownText(now, kPlaying + "WeaponUI/AmmoText"), "30/90");
   for (const char* control : {"ShootJoystick", "ReloadButton", "AimButton", "SwitchWeaponButton",
@@ -274,7 +274,7 @@ TEST(YardPlays, RestartingFromTheGameOverScreenBuildsTheYardAfresh) {
   EXPECT_EQ(again["player"]["health"], 100);
   EXPECT_NEAR(Coordinate(again, 2), Coordinate(start, 2), 0.05) << "back at the spawn";
   EXPECT_FALSE(Shown(again, kGameOver + "RestartButton"));
-  EXPECT_EQ(ShownText(again, "WaveHUD/Wave"), "WAVE 1");
+  EXPECT_EQ(ShownText(again, kPlaying + "Waves/Wave"), "WAVE 1");
 }
 
 TEST(YardPlays, TheMenuButtonOfTheGameOverScreenOpensTheMenu) {

@@ -210,9 +210,8 @@ TEST(PlayerInitilizationContentTest, LevelNamesTheProfileItSwitches) {
   PreferenceStore store = PreferenceStore::InMemory();
   world.scene().AddSystem<ScenePreferences>(store);
   store.SetInt(keys::kGraphicsQuality, 0);
-  // The profile is one object for the whole run: put it back as it was when done.
-  const ProfileRef shared = RenderAssets().Profile("Default");
-  const PostProcessProfile authored = *shared;
+  // One object for everything this content loads, and for this content only.
+  const ProfileRef shared = library.assets().Get<ProfileRef>("Default");
   auto error = library.LoadSceneText(world.scene(), R"({"objects": [
     {"name": "LevelSetup", "components": [
       {"type": "PlayerInitilization", "fields": {"postProccessing": "Default"}}]}]})",
@@ -221,9 +220,10 @@ TEST(PlayerInitilizationContentTest, LevelNamesTheProfileItSwitches) {
   auto* setup = world.scene().Find("LevelSetup")->GetComponent<PlayerInitilization>();
   EXPECT_EQ(setup->postProccessing, shared);
   EXPECT_FALSE(shared->bloom.enabled);
+  EXPECT_TRUE(ContentLibrary(registry).assets().Get<ProfileRef>("Default")->bloom.enabled)
+      << "another content library's profile keeps its authored switches";
   setup->SetGraphicsQuality(3);
   EXPECT_TRUE(shared->bloom.enabled);
-  *shared = authored;
 }
 
 }  // namespace

@@ -201,6 +201,7 @@ struct PhysicsWorld::Impl {
   /// objects: a zombie's hit boxes and shot detector. They never pair among themselves or
   /// with what nobody hears either; the colliders that are heard look them up each step.
   btDbvt quietTriggers;
+  std::uint32_t quietLayers = 0;  // every layer a quiet trigger has been on
   btSequentialImpulseConstraintSolver solver;
   physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   physics_detail::PairFilter filter;
@@ -223,6 +224,17 @@ struct PhysicsWorld::Impl {
   // AddComponent, and queries in the same frame should see them.
   std::vector<physics_detail::ColliderState*> freshColliders;
   std::vector<physics_detail::BodyState*> freshBodies;
+  // Lists that live from step to step so that a settled scene's steps allocate nothing.
+  std::vector<physics_detail::ColliderState*> syncingColliders;
+  std::vector<physics_detail::BodyState*> syncingBodies;
+  struct Moving {
+    int depth = 0;
+    std::size_t index = 0;
+    physics_detail::BodyState* body = nullptr;
+  };
+  std::vector<Moving> writeOrder;
+  std::vector<physics_detail::TriggerTargets> exits;
+  std::vector<Overlap> enters;
   std::uint64_t nextSerial = 1;
 
   // Placement in Bullet (world.cpp, bodies.cpp).

@@ -145,8 +145,8 @@ void PhysicsWorld::Impl::UpdateTriggers() {
                 current.end());
 
   // Both lists are in key order: one walk finds the pairs that ended and those that began.
-  std::vector<Targets> exits;
-  std::vector<Overlap> enters;
+  exits.clear();
+  enters.clear();
   auto overlap = current.begin();
   for (auto it = pairs.begin(); it != pairs.end();) {
     while (overlap != current.end() && overlap->key < it->first) {

@@ -147,6 +147,11 @@ bool Scene::IsAlive(ObjectId id) const {
   return Resolve(id) != nullptr;
 }
 
+bool Scene::IsActive(ObjectId id) const {
+  const SceneObject* object = Resolve(id);
+  return object && object->activeInHierarchy_;
+}
+
 std::uint32_t Scene::ActivationEpoch(ObjectId id) const {
   SceneObject* object = Resolve(id);
   return object ? object->activationEpoch_ : 0;
@@ -163,12 +168,17 @@ SceneObject* Scene::FindWithTag(std::string_view tag) const {
 
 std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> result;
+  FindAllWithTag(tag, result);
+  return result;
+}
+
+void Scene::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& result) const {
+  result.clear();
   auto found = tags_.find(tag);
-  if (found == tags_.end()) return result;
+  if (found == tags_.end()) return;
   for (SceneObject* object : found->second) {
     if (object->activeInHierarchy_ && !object->removed_) result.push_back(object);
   }
-  return result;
 }
 
 std::vector<SceneObject*> Scene::RootObjects() const {
