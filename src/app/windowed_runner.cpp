@@ -83,6 +83,14 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
     err << "rotwalker: the renderer cannot start: " << failure.what() << "\n";
     return 1;
   }
+  // Past these limits the scene's frame cannot be allocated at all.
+  if (const auto [largestWidth, largestHeight] = LargestDrawableSize();
+      window->width() > largestWidth || window->height() > largestHeight) {
+    err << "rotwalker: a window of " << window->width() << "x" << window->height()
+        << " pixels is more than the graphics driver can draw (at most " << largestWidth << "x"
+        << largestHeight << "); pass a smaller --size.\n";
+    return 2;
+  }
   devices.audio = AudioOutput::kDevice;
   auto sdlInput = std::make_unique<SdlInput>(window->sdlWindow());
   InputForwarder forwarder(*sdlInput);
@@ -122,7 +130,16 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
     const std::chrono::duration<float> elapsed = frameStart - lastFrame;
     lastFrame = frameStart;
     renderer->SetScreenSize(window->width(), window->height());
-    scene.Step(elapsed.count());
+    try {
+      scene.Step(elapsed.count());
+    } catch (const std::runtime_error& failure) {
+      // The driver refused the frame's buffers (too little memory for the window's size).
+      err << "rotwalker: drawing a frame of " << window->width() << "x" << window->height()
+          << " pixels failed: " << failure.what() << "; a smaller --size may help.\n";
+      renderer->RemoveOverlay(canvases);
+      window->RemoveEventSink(forwarder);
+      return 1;
+    }
     services->instruments->AfterFrame(scene, preferences);
     const bool screenshotDue = nextScreenshot < options.screenshotTimes.size() &&
                                scene.time().time >= options.screenshotTimes[nextScreenshot];
