@@ -26,7 +26,8 @@ void ScriptedInput::Queue(InputEvent event, double at) {
 
 void ScriptedInput::Drain(double realTime, std::vector<InputEvent>& out) {
   AdvanceDrags(realTime);
-  std::stable_sort(events_.begin(), events_.end(), [](const Timed& a, const Timed& b) {
+  // Orders are unique, so a plain sort keeps queue order without a stable sort's buffer.
+  std::sort(events_.begin(), events_.end(), [](const Timed& a, const Timed& b) {
     return a.at != b.at ? a.at < b.at : a.order < b.order;
   });
   auto due = std::find_if(events_.begin(), events_.end(),
