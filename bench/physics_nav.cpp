@@ -1,5 +1,14 @@
-// Physics costs: ray casts into a level full of zombie-like bodies (against Bullet's own
-// rayTest on the same shapes), and a step with ragdolls falling or asleep.
+// Physics costs: ray casts into a level full of zombie-like bodies (against
+// Bullet's own rayTest on the same shapes), and a step with ragdolls falling or
+// asleep.
+//
+// Each kind of ray the game casts is timed on its own: shots (the shoot mask,
+// 100 m), zombie sight rays (from a zombie's feet toward the player, the
+// default mask, 20 m) and the bot's clear-view rays (eye to a zombie's head,
+// level geometry only, triggers ignored). For repeatable figures, count
+// instructions per ray under callgrind, e.g.
+//   valgrind --tool=callgrind --toggle-collect='*RunRays*' ./bench_physics_nav
+//     --benchmark_filter='WrapperRaycast/sight'
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -22,7 +31,8 @@ constexpr int kRays = 10'000;
 constexpr float kLevelHalfSize = 40;
 constexpr int kWalls = 60;
 
-// One shape of the level, placed once into the scene and once into a raw Bullet world.
+// One shape of the level, placed once into the scene and once into a raw Bullet
+// world.
 struct PlacedShape {
   enum Kind { Box, Capsule } kind = Box;
   Vector3 size{1, 1, 1};  // box size; capsule radius, height
@@ -32,13 +42,22 @@ struct PlacedShape {
   int body = -1;  // shapes with the same body number move together; -1: static
 };
 
-struct Level {
-  std::vector<PlacedShape> shapes;
-  std::vector<std::pair<Vector3, Vector3>> rays;  // origin, direction
+enum RayKind { kShot, kSight, kClearView, kRayKinds };
+constexpr const char* kRayKindNames[kRayKinds] = {"shot", "sight", "clear_view"};
+
+struct CastRay {
+  Vector3 origin{0, 0, 0};
+  Vector3 direction{0, 0, 1};
+  float distance = 100;
 };
 
-// A zombie: a capsule on a kinematic root, a shot detector, ten limb hit boxes each on
-// its own kinematic body.
+struct Level {
+  std::vector<PlacedShape> shapes;
+  std::vector<CastRay> rays[kRayKinds];
+};
+
+// A zombie: a capsule on a kinematic root, a shot detector, ten limb hit boxes
+// each on its own kinematic body.
 void AddZombie(Level& level, Vector3 at, int& nextBody) {
   int root = nextBody++;
   level.shapes.push_back({PlacedShape::Capsule,
@@ -82,13 +101,26 @@ Level MakeLevel() {
     zombies.push_back(at);
     AddZombie(level, at, nextBody);
   }
-  // Shots and sight rays from head height toward a zombie's chest, slightly spread.
+  auto anywhere = [&](float height) {
+    return Vector3(random.Range(-kLevelHalfSize, kLevelHalfSize), height,
+                   random.Range(-kLevelHalfSize, kLevelHalfSize));
+  };
+  auto anyZombie = [&] { return zombies[std::size_t(random.Range(0, kZombies))]; };
   for (int i = 0; i < kRays; ++i) {
-    Vector3 from(random.Range(-kLevelHalfSize, kLevelHalfSize), 1.6f,
-                 random.Range(-kLevelHalfSize, kLevelHalfSize));
-    Vector3 target = zombies[std::size_t(random.Range(0, kZombies))] +
-                     Vector3(random.Range(-0.3f, 0.3f), random.Range(0.8f, 1.6f), 0);
-    level.rays.emplace_back(from, target - from);
+    // From head height toward a zombie's chest, slightly spread.
+    const Vector3 from = anywhere(1.6f);
+    const Vector3 chest =
+        anyZombie() + Vector3(random.Range(-0.3f, 0.3f), random.Range(0.8f, 1.6f), 0);
+    level.rays[kShot].push_back({from, chest - from, 100});
+    // From inside a zombie's own capsule toward a player somewhere near.
+    const Vector3 feet = anyZombie();
+    const Vector3 player =
+        feet + Vector3(random.Range(-15.0f, 15.0f), 1, random.Range(-15.0f, 15.0f));
+    level.rays[kSight].push_back({feet, player - feet, 20});
+    // Up to just short of a zombie's head.
+    const Vector3 eye = anywhere(1.6f);
+    const Vector3 head = anyZombie() + Vector3(0, 1.7f, 0);
+    level.rays[kClearView].push_back({eye, head - eye, glm::length(head - eye) - 0.4f});
   }
   return level;
 }
@@ -140,14 +172,14 @@ struct WrappedLevel {
       collider->isTrigger = placed.trigger;
       scene.Awaken(object);
     }
-    // A level that has been running a while: idle bodies sleep and the broadphase has
-    // settled its trees.
+    // A level that has been running a while: idle bodies sleep and the
+    // broadphase has settled its trees.
     for (int i = 0; i < 250; ++i) physics->StepPhysics(0.02f);
   }
 };
 
-// The same shapes straight in Bullet: one collision object per shape, triggers without
-// contact response, filter group = the layer's bit.
+// The same shapes straight in Bullet: one collision object per shape, triggers
+// without contact response, filter group = the layer's bit.
 struct RawLevel {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
@@ -177,12 +209,25 @@ struct RawLevel {
     for (int i = 0; i < 250; ++i) world.performDiscreteCollisionDetection();
   }
 
-  bool Cast(Vector3 origin, Vector3 direction, LayerMask mask) {
-    btVector3 from(origin.x, origin.y, origin.z);
-    Vector3 unit = glm::normalize(direction) * 100.0f;
-    btVector3 to = from + btVector3(unit.x, unit.y, unit.z);
-    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+  // The nearest hit as ClosestRayResultCallback finds it, skipping triggers
+  // when asked.
+  struct Closest final : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      return withTriggers || object->hasContactResponse();
+    }
+    bool withTriggers = true;
+  };
+
+  bool Cast(const CastRay& ray, LayerMask mask, QueryTriggers triggers) {
+    btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z);
+    Vector3 reach = glm::normalize(ray.direction) * ray.distance;
+    btVector3 to = from + btVector3(reach.x, reach.y, reach.z);
+    Closest callback(from, to);
     callback.m_collisionFilterMask = int(mask.bits);
+    callback.withTriggers = triggers == QueryTriggers::Collide;
     world.rayTest(from, to, callback);
     return callback.hasHit();
   }
@@ -190,22 +235,38 @@ struct RawLevel {
 
 const LayerMask kShootMask = LayerMask::Of({layers::kDefault, layers::kZombieHitBox});
 
-// Every second ray is a shot, the others zombie sight rays with the default mask.
-LayerMask MaskFor(std::size_t ray) {
-  return ray % 2 ? LayerMask::DefaultRaycast() : kShootMask;
+struct RayFilter {
+  LayerMask mask;
+  QueryTriggers triggers;
+};
+
+RayFilter FilterFor(RayKind kind) {
+  switch (kind) {
+    case kShot:
+      return {kShootMask, QueryTriggers::Collide};
+    case kSight:
+      return {LayerMask::DefaultRaycast(), QueryTriggers::Collide};
+    case kClearView:
+    case kRayKinds:
+      break;
+  }
+  return {LayerMask::Of({layers::kDefault}), QueryTriggers::Ignore};
 }
 
 template <class Cast>
-void RunRays(benchmark::State& state, Cast cast) {
-  const auto& rays = TheLevel().rays;
+[[gnu::noinline]] void RunRays(benchmark::State& state, Cast cast) {
+  const auto kind = static_cast<RayKind>(state.range(0));
+  const auto& rays = TheLevel().rays[kind];
+  const RayFilter filter = FilterFor(kind);
+  state.SetLabel(kRayKindNames[kind]);
   std::vector<double> each;
   each.reserve(rays.size());
   std::int64_t hits = 0;
   for (auto _ : state) {
     each.clear();
-    for (std::size_t i = 0; i < rays.size(); ++i) {
+    for (const CastRay& ray : rays) {
       auto start = std::chrono::steady_clock::now();
-      bool hit = cast(rays[i].first, rays[i].second, MaskFor(i));
+      bool hit = cast(ray, filter);
       each.push_back(
           std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
               .count());
@@ -219,21 +280,27 @@ void RunRays(benchmark::State& state, Cast cast) {
   state.SetItemsProcessed(state.iterations() * std::int64_t(rays.size()));
 }
 
+void RayKinds(benchmark::internal::Benchmark* bench) {
+  bench->ArgName("kind")->DenseRange(0, kRayKinds - 1)->Unit(benchmark::kMillisecond);
+}
+
 void BM_WrapperRaycast(benchmark::State& state) {
   static WrappedLevel level;
-  RunRays(state, [&](Vector3 origin, Vector3 direction, LayerMask mask) {
-    return level.physics->Raycast(origin, direction, 100, mask).has_value();
+  RunRays(state, [&](const CastRay& ray, RayFilter filter) {
+    return level.physics
+        ->Raycast(ray.origin, ray.direction, ray.distance, filter.mask, filter.triggers)
+        .has_value();
   });
 }
-BENCHMARK(BM_WrapperRaycast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrapperRaycast)->Apply(RayKinds);
 
 void BM_RawBulletRayTest(benchmark::State& state) {
   static RawLevel level;
-  RunRays(state, [&](Vector3 origin, Vector3 direction, LayerMask mask) {
-    return level.Cast(origin, direction, mask);
+  RunRays(state, [&](const CastRay& ray, RayFilter filter) {
+    return level.Cast(ray, filter.mask, filter.triggers);
   });
 }
-BENCHMARK(BM_RawBulletRayTest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawBulletRayTest)->Apply(RayKinds);
 
 // ---- ragdolls ----
 

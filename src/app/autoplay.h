@@ -146,6 +146,7 @@ class Autoplay final : public SceneSystem {
   std::map<std::string, Ref<SceneObject>, std::less<>> named_;
   std::map<std::uint64_t, Ref<SceneObject>> heads_;  // by the zombie's creation order
   std::vector<Threat> threats_;
+  std::vector<SceneObject*> candidates_;  // kept, so that a look around allocates nothing
   Ref<SceneObject> target_;
   double nextSight_ = 0;
   double fireUntil_ = 0;     // the thumb stays on the fire stick until then

@@ -85,7 +85,8 @@ bool Autoplay::InClearView(Vector3 eye, Vector3 point) const {
 
 void Autoplay::SeeThreats(const Self& self) {
   threats_.clear();
-  for (SceneObject* candidate : scene_.FindAllWithTag("Zombie")) {
+  scene_.FindAllWithTag("Zombie", candidates_);
+  for (SceneObject* candidate : candidates_) {
     if (!ZombieAlive(*candidate)) continue;
     Threat threat{Ref<SceneObject>(candidate),
                   GroundDistance(self.here, candidate->transform.position()), false};

@@ -40,7 +40,7 @@ class Forwarding {
 void ForwardBeneath(SceneObject& overlay, PointerEventKind kind, const PointerEvent& event,
                     std::string_view redirectTag, SceneObject* redirectTarget) {
   const Forwarding forwarding(overlay);
-  for (const RaycastResult& hit : RaycastAll(overlay.scene(), event.position)) {
+  for (const RaycastResult& hit : HitsUnder(overlay.scene(), event.position)) {
     if (hit.object == &overlay) continue;
     SceneObject* target = hit.object->CompareTag(redirectTag) ? redirectTarget : hit.object;
     if (!target || WasReached(*target)) continue;

@@ -50,6 +50,8 @@ class Scene final : private ObjectLiveness {
   SceneObject* FindWithTag(std::string_view tag) const;
   /// Every active object with the tag, in creation order.
   std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  /// The same into `found`, which keeps its capacity: for a search made every few frames.
+  void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& found) const;
   /// The object at a slash-separated path of names from a top-level object, or null.
   SceneObject* Find(std::string_view path) const;
   std::vector<SceneObject*> RootObjects() const;
@@ -83,6 +85,7 @@ class Scene final : private ObjectLiveness {
   };
 
   bool IsAlive(ObjectId id) const override;
+  bool IsActive(ObjectId id) const override;
   std::uint32_t ActivationEpoch(ObjectId id) const override;
 
   SceneObject& NewObject(std::string name, Transform* parent, bool awake);

@@ -162,6 +162,9 @@ TEST_F(SceneTest, TagsAreFoundAmongActiveObjectsInCreationOrder) {
   b.SetTag("Zombie");
   b.SetActive(false);
   EXPECT_EQ(world.scene().FindAllWithTag("Zombie"), (std::vector<SceneObject*>{&a, &c}));
+  std::vector<SceneObject*> kept{&b, &b, &b};  // a list kept from an earlier search
+  world.scene().FindAllWithTag("Zombie", kept);
+  EXPECT_EQ(kept, (std::vector<SceneObject*>{&a, &c}));
   EXPECT_EQ(world.scene().FindWithTag("Zombie"), &a);
   a.SetTag("Player");
   EXPECT_TRUE(a.CompareTag("Player"));

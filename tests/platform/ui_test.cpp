@@ -203,6 +203,22 @@ TEST(UiRaycast, ElementsOutsideACanvasAreNeverHit) {
   EXPECT_TRUE(RaycastAll(ui.scene(), {960, 540}).empty());
 }
 
+TEST(UiRaycast, NestedHitWalksEachKeepTheirOwnList) {
+  UiWorld ui;
+  ui.Element("Left", {0, 0}, {100, 100});
+  ui.Element("Right", {200, 0}, {100, 100});
+  // A handler that hands a pointer on from inside a walk starts a walk of its own.
+  HitsUnder outer(ui.scene(), {50, 50});
+  {
+    HitsUnder inner(ui.scene(), {250, 50});
+    EXPECT_EQ(Names(inner.hits()), (Lines{"Right"}));
+    EXPECT_EQ(Names(outer.hits()), (Lines{"Left"}));
+  }
+  HitsUnder next(ui.scene(), {600, 600});  // takes the inner walk's list again
+  EXPECT_TRUE(next.hits().empty());
+  EXPECT_EQ(Names(outer.hits()), (Lines{"Left"}));
+}
+
 // ---- pointer events ----
 
 TEST(UiEvents, TouchPressDragAndReleaseOnOneElement) {

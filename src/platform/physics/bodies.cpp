@@ -140,12 +140,13 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::SyncFresh() {
   if (freshColliders.empty() && freshBodies.empty()) return;
-  std::vector<ColliderState*> colliderList;
-  std::vector<BodyState*> bodyList;
-  colliderList.swap(freshColliders);
-  bodyList.swap(freshBodies);
-  for (ColliderState* state : colliderList) SyncCollider(*state);
-  for (BodyState* body : bodyList) SyncBody(*body);
+  // Syncing may attach more; those wait for the next query or step.
+  syncingColliders.swap(freshColliders);
+  syncingBodies.swap(freshBodies);
+  for (ColliderState* state : syncingColliders) SyncCollider(*state);
+  for (BodyState* body : syncingBodies) SyncBody(*body);
+  syncingColliders.clear();
+  syncingBodies.clear();
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
@@ -214,18 +215,21 @@ void PhysicsWorld::Impl::SyncBody(BodyState& body) {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-  std::vector<std::pair<int, BodyState*>> moving;
+  std::vector<Moving>& moving = writeOrder;
+  moving.clear();
   for (auto& body : bodies) {
     if (body->kinematic || !(body->wasActive || body->body->isActive())) continue;
     int depth = 0;
     for (const Transform* at = body->rigidbody->transform().parent(); at; at = at->parent())
       ++depth;
-    moving.emplace_back(depth, body.get());
+    moving.push_back({depth, body->index, body.get()});
   }
-  // Parents first, so a child body's world pose is not spoiled by its parent's move.
-  std::stable_sort(moving.begin(), moving.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [depth, body] : moving) {
+  // Parents first, so a child body's world pose is not spoiled by its parent's move; the
+  // list order among equals, without the buffer a stable sort would allocate.
+  std::sort(moving.begin(), moving.end(), [](const Moving& a, const Moving& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+  });
+  for (auto& [depth, index, body] : moving) {
     const btTransform frame = body->objectFrame();
     Transform& transform = body->rigidbody->transform();
     transform.SetPosition(physics_detail::FromBt(frame.getOrigin()));

@@ -7,9 +7,9 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -134,8 +134,22 @@ struct JointState {
 
 /// A pair of overlapping colliders, one of them a trigger, lower serial first.
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
-/// Objects to tell of a trigger event, each with the other collider of the pair.
-using TriggerTargets = std::vector<std::pair<SceneObject*, Collider*>>;
+/// Objects to tell of a trigger event, each with the other collider of the pair: at most
+/// each side's object and each side's body object, so they are kept in place.
+class TriggerTargets {
+ public:
+  using Target = std::pair<SceneObject*, Collider*>;
+  void push_back(Target target) {
+    if (size_ < targets_.size()) targets_[size_++] = target;
+  }
+  const Target* begin() const { return targets_.data(); }
+  const Target* end() const { return targets_.data() + size_; }
+  bool contains(Target target) const { return std::find(begin(), end(), target) != end(); }
+
+ private:
+  std::array<Target, 4> targets_{};
+  std::size_t size_ = 0;
+};
 struct TriggerPair {
   Collider* first = nullptr;
   Collider* second = nullptr;
@@ -143,6 +157,36 @@ struct TriggerPair {
   /// The objects told of the entry, each with the collider it was told about; exactly
   /// these hear the exit.
   TriggerTargets told;
+};
+
+/// The pairs that overlap, in key order: a sorted list rather than a map, so that pairs
+/// coming and going allocate nothing once it has held as many as ever overlap at once.
+class TriggerPairs {
+ public:
+  using Entry = std::pair<PairKey, TriggerPair>;
+  using iterator = std::vector<Entry>::iterator;
+
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  iterator find(const PairKey& key) {
+    auto at = LowerBound(key);
+    return at != entries_.end() && at->first == key ? at : entries_.end();
+  }
+  bool contains(const PairKey& key) { return find(key) != entries_.end(); }
+  /// Adds the pair unless one with the key is there already.
+  void emplace(const PairKey& key, const TriggerPair& pair) {
+    auto at = LowerBound(key);
+    if (at == entries_.end() || at->first != key) entries_.insert(at, {key, pair});
+  }
+  /// The entry after the one erased.
+  iterator erase(iterator entry) { return entries_.erase(entry); }
+
+ private:
+  iterator LowerBound(const PairKey& key) {
+    return std::lower_bound(entries_.begin(), entries_.end(), key,
+                            [](const Entry& entry, const PairKey& k) { return entry.first < k; });
+  }
+  std::vector<Entry> entries_;
 };
 
 /// Lets the broadphase pair only what can matter: anything with a dynamic body, and
@@ -201,6 +245,7 @@ struct PhysicsWorld::Impl {
   /// objects: a zombie's hit boxes and shot detector. They never pair among themselves or
   /// with what nobody hears either; the colliders that are heard look them up each step.
   btDbvt quietTriggers;
+  std::uint32_t quietLayers = 0;  // every layer a quiet trigger has been on
   btSequentialImpulseConstraintSolver solver;
   physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   physics_detail::PairFilter filter;
@@ -210,7 +255,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<physics_detail::ColliderState>> colliders;
   std::vector<std::unique_ptr<physics_detail::BodyState>> bodies;
   std::vector<std::unique_ptr<physics_detail::JointState>> joints;
-  using Pairs = std::map<physics_detail::PairKey, physics_detail::TriggerPair>;
+  using Pairs = physics_detail::TriggerPairs;
   Pairs pairs;
   /// The trigger overlaps found after a step, reused from step to step.
   struct Overlap {
@@ -223,6 +268,17 @@ struct PhysicsWorld::Impl {
   // AddComponent, and queries in the same frame should see them.
   std::vector<physics_detail::ColliderState*> freshColliders;
   std::vector<physics_detail::BodyState*> freshBodies;
+  // Lists that live from step to step so that a settled scene's steps allocate nothing.
+  std::vector<physics_detail::ColliderState*> syncingColliders;
+  std::vector<physics_detail::BodyState*> syncingBodies;
+  struct Moving {
+    int depth = 0;
+    std::size_t index = 0;
+    physics_detail::BodyState* body = nullptr;
+  };
+  std::vector<Moving> writeOrder;
+  std::vector<physics_detail::TriggerTargets> exits;
+  std::vector<Overlap> enters;
   std::uint64_t nextSerial = 1;
 
   // Placement in Bullet (world.cpp, bodies.cpp).

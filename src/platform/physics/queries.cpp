@@ -38,12 +38,15 @@ struct QueryFilter {
     return mask.Contains(state.key.layer);
   }
 
+  bool Passes(const ColliderState& state) const {
+    if (!mask.Contains(state.key.layer)) return false;
+    return !(triggers == QueryTriggers::Ignore && state.collider->isTrigger);
+  }
+
   // The collider Bullet hit on `object` (see ColliderAt), when it passes; otherwise null.
   ColliderState* Passing(const btCollisionObject* object, int childIndex) const {
     ColliderState* state = physics_detail::ColliderAt(object, childIndex);
-    if (!state || !mask.Contains(state->key.layer)) return nullptr;
-    if (triggers == QueryTriggers::Ignore && state->collider->isTrigger) return nullptr;
-    return state;
+    return state && Passes(*state) ? state : nullptr;
   }
 };
 
@@ -90,6 +93,19 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.MayPass(proxy); }
 
+  /// Whether Bullet's test of the object could add anything: some collider of it passes
+  /// the filter and does not hold the start (its hit would be dropped). A zombie's sight
+  /// ray starts inside its own capsule; the check costs a small part of the test it spares.
+  LayerMask Mask() const { return filter_.mask; }
+  bool SeesTriggers() const { return filter_.triggers == QueryTriggers::Collide; }
+
+  bool Worth(const btCollisionObject& object) const {
+    const ObjectInfo& info = *InfoOf(&object);
+    if (info.collider) return Worth(*info.collider);
+    return std::any_of(info.body->solids.begin(), info.body->solids.end(),
+                       [&](const ColliderState* state) { return Worth(*state); });
+  }
+
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                            bool normalInWorldSpace) override {
     const btCollisionObject* object = result.m_collisionObject;
@@ -102,6 +118,7 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     btVector3 normal = WorldNormal(object, result.m_hitNormalLocal, normalInWorldSpace);
     btVector3 point = ray_.from.lerp(ray_.to, result.m_hitFraction);
     RaycastHit hit = MakeHit(*state, point, normal, result.m_hitFraction * ray_.length);
+    m_collisionObject = object;
     if (all_) {
       auto same = std::find_if(hits.begin(), hits.end(),
                                [&](const RaycastHit& h) { return h.collider == hit.collider; });
@@ -110,18 +127,23 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
       } else if (hit.distance < same->distance) {
         *same = hit;
       }
-      m_collisionObject = object;
       return m_closestHitFraction;  // keep going: every crossing counts
     }
-    hits.assign(1, hit);
-    m_collisionObject = object;
+    nearest = hit;
     m_closestHitFraction = result.m_hitFraction;
     return result.m_hitFraction;
   }
 
-  std::vector<RaycastHit> hits;
+  std::optional<RaycastHit> nearest;  // without `all`
+  std::vector<RaycastHit> hits;       // with `all`
 
  private:
+  bool Worth(const ColliderState& state) const {
+    if (!filter_.Passes(state)) return false;
+    return state.key.kind == ColliderShape::Mesh ||
+           !physics_detail::SphereTouches(state, state.shapeWorld(), ray_.from, 0, world_);
+  }
+
   btCollisionWorld& world_;
   Ray ray_;
   QueryFilter filter_;
@@ -248,9 +270,12 @@ void WalkRay(const PhysicsWorld::Impl& impl, const Ray& ray, RayCollector& colle
     spill.pop_back();
     return last;
   };
+  // The quiet tree holds only triggers, on few layers.
+  const bool quiet = collector.SeesTriggers() && (collector.Mask().bits & impl.quietLayers) != 0;
   const btDbvt* trees[] = {&impl.broadphase.m_sets[0], &impl.broadphase.m_sets[1],
-                           &impl.quietTriggers};
+                           quiet ? &impl.quietTriggers : nullptr};
   for (const btDbvt* tree : trees) {
+    if (!tree) continue;
     btScalar t;
     if (!tree->m_root || !entry(tree->m_root, t)) continue;
     push(tree->m_root, t);
@@ -261,6 +286,7 @@ void WalkRay(const PhysicsWorld::Impl& impl, const Ray& ray, RayCollector& colle
         auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
         if (!collector.needsCollision(proxy)) continue;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!collector.Worth(*object)) continue;
         btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                         object->getWorldTransform(), collector);
         continue;
@@ -291,8 +317,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
   impl_->SyncFresh();
   RayCollector collector(impl_->world, *ray, {mask, triggers}, false);
   WalkRay(*impl_, *ray, collector);
-  if (collector.hits.empty()) return std::nullopt;
-  return collector.hits.front();
+  return collector.nearest;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction,

@@ -23,13 +23,10 @@ using Targets = physics_detail::TriggerTargets;
 // is another object, each told about the other collider once.
 Targets TargetsOf(Collider& a, Collider& b) {
   Targets targets;
-  targets.reserve(4);  // at most one per side and per side's body: one allocation per pair
   auto add = [&](SceneObject* object, Collider* other) {
     if (!object) return;
-    std::pair<SceneObject*, Collider*> target{object, other};
-    if (std::find(targets.begin(), targets.end(), target) == targets.end()) {
-      targets.push_back(target);
-    }
+    const Targets::Target target{object, other};
+    if (!targets.contains(target)) targets.push_back(target);
   };
   add(&a.object(), &b);
   add(&b.object(), &a);
@@ -145,8 +142,8 @@ void PhysicsWorld::Impl::UpdateTriggers() {
                 current.end());
 
   // Both lists are in key order: one walk finds the pairs that ended and those that began.
-  std::vector<Targets> exits;
-  std::vector<Overlap> enters;
+  exits.clear();
+  enters.clear();
   auto overlap = current.begin();
   for (auto it = pairs.begin(); it != pairs.end();) {
     while (overlap != current.end() && overlap->key < it->first) {
@@ -173,18 +170,17 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     if (found == pairs.end() || found->second.entered) continue;
     found->second.entered = true;
     const Targets targets = TargetsOf(*found->second.first, *found->second.second);
-    found->second.told.reserve(targets.size());
     for (auto [object, other] : targets) {
       if (!Listening(*object)) continue;
       // A handler may take either collider out of the world; whoever has not been told of
       // the entry by then never hears of the pair at all.
       found = pairs.find(key);
       if (found == pairs.end()) break;
-      found->second.told.emplace_back(object, other);
+      found->second.told.push_back({object, other});
       for (std::size_t i = 0; i < object->components().size(); ++i) {
         Component& component = *object->components()[i];
         if (!component.isActiveAndEnabled()) continue;
-        if (!pairs.count(key)) break;
+        if (!pairs.contains(key)) break;
         component.OnTriggerEnter(*other);
       }
     }
@@ -193,7 +189,7 @@ void PhysicsWorld::Impl::UpdateTriggers() {
 
 PhysicsWorld::Impl::Pairs::iterator PhysicsWorld::Impl::ForgetPair(Pairs::iterator pair,
                                                                    std::vector<Targets>& exits) {
-  exits.push_back(std::move(pair->second.told));
+  exits.push_back(pair->second.told);
   --pair->second.first->state_->pairCount;
   --pair->second.second->state_->pairCount;
   return pairs.erase(pair);

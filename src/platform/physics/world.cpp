@@ -175,6 +175,7 @@ void PhysicsWorld::Impl::PlaceQuiet(ColliderState& state) {
   object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
   btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
   if (!state.quietLeaf) {
+    quietLayers |= 1u << state.key.layer;
     state.quietLeaf = quietTriggers.insert(volume, &state.quietProxy);
     return;
   }

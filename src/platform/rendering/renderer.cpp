@@ -180,10 +180,12 @@ void Renderer::RemoveLiveCamera(Camera& camera) {
 
 void Renderer::OrderCameras() {
   cameras_ = liveCameras_;
-  std::sort(cameras_.begin(), cameras_.end(),
-            [](const Camera* a, const Camera* b) { return PrecedesInHierarchy(*a, *b); });
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Hierarchy order is total, so one sort on both keys gives what a stable sort by depth
+  // of the hierarchy-ordered list would, without the buffer that sort allocates per frame.
+  std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+    if (a->depth != b->depth) return a->depth < b->depth;
+    return PrecedesInHierarchy(*a, *b);
+  });
 }
 
 void Renderer::Gather() {

@@ -8,15 +8,21 @@
 namespace rw {
 namespace {
 
-std::vector<const SceneObject*> PathFromTop(const SceneObject& object) {
-  std::vector<const SceneObject*> path;
-  for (const SceneObject* at = &object; at;) {
-    path.push_back(at);
-    const Transform* parent = at->transform.parent();
-    at = parent ? &parent->object() : nullptr;
-  }
-  std::reverse(path.begin(), path.end());
-  return path;
+const SceneObject* ParentOf(const SceneObject& object) {
+  const Transform* parent = object.transform.parent();
+  return parent ? &parent->object() : nullptr;
+}
+
+std::size_t DepthOf(const SceneObject& object) {
+  std::size_t depth = 0;
+  for (const SceneObject* at = ParentOf(object); at; at = ParentOf(*at)) ++depth;
+  return depth;
+}
+
+const SceneObject* AncestorAbove(const SceneObject& object, std::size_t levels) {
+  const SceneObject* at = &object;
+  for (; levels > 0; --levels) at = ParentOf(*at);
+  return at;
 }
 
 std::size_t SiblingIndex(const SceneObject& object) {
@@ -29,16 +35,19 @@ std::size_t SiblingIndex(const SceneObject& object) {
 
 bool PrecedesInHierarchy(const SceneObject& a, const SceneObject& b) {
   if (&a == &b) return false;
-  const std::vector<const SceneObject*> pathA = PathFromTop(a);
-  const std::vector<const SceneObject*> pathB = PathFromTop(b);
-  if (pathA.front() != pathB.front()) {
-    return pathA.front()->creationOrder() < pathB.front()->creationOrder();
+  // Climb both to the same depth, then together until they share a parent: walks of the
+  // parents only, as this runs inside sorts on every pointer move.
+  const std::size_t depthA = DepthOf(a);
+  const std::size_t depthB = DepthOf(b);
+  const SceneObject* atA = AncestorAbove(a, depthA > depthB ? depthA - depthB : 0);
+  const SceneObject* atB = AncestorAbove(b, depthB > depthA ? depthB - depthA : 0);
+  if (atA == atB) return depthA < depthB;  // one holds the other
+  while (ParentOf(*atA) != ParentOf(*atB)) {
+    atA = ParentOf(*atA);
+    atB = ParentOf(*atB);
   }
-  std::size_t depth = 1;
-  while (depth < pathA.size() && depth < pathB.size() && pathA[depth] == pathB[depth]) ++depth;
-  if (depth == pathA.size()) return true;  // `a` holds `b`
-  if (depth == pathB.size()) return false;
-  return SiblingIndex(*pathA[depth]) < SiblingIndex(*pathB[depth]);
+  if (!ParentOf(*atA)) return atA->creationOrder() < atB->creationOrder();
+  return SiblingIndex(*atA) < SiblingIndex(*atB);
 }
 
 bool PrecedesInHierarchy(const Component& a, const Component& b) {

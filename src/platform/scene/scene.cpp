@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace rw {
 namespace {
@@ -147,6 +148,11 @@ bool Scene::IsAlive(ObjectId id) const {
   return Resolve(id) != nullptr;
 }
 
+bool Scene::IsActive(ObjectId id) const {
+  const SceneObject* object = Resolve(id);
+  return object && object->activeInHierarchy_;
+}
+
 std::uint32_t Scene::ActivationEpoch(ObjectId id) const {
   SceneObject* object = Resolve(id);
   return object ? object->activationEpoch_ : 0;
@@ -163,12 +169,17 @@ SceneObject* Scene::FindWithTag(std::string_view tag) const {
 
 std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> result;
+  FindAllWithTag(tag, result);
+  return result;
+}
+
+void Scene::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& result) const {
+  result.clear();
   auto found = tags_.find(tag);
-  if (found == tags_.end()) return result;
+  if (found == tags_.end()) return;
   for (SceneObject* object : found->second) {
     if (object->activeInHierarchy_ && !object->removed_) result.push_back(object);
   }
-  return result;
 }
 
 std::vector<SceneObject*> Scene::RootObjects() const {
@@ -256,10 +267,20 @@ void Scene::Release(const std::vector<SceneObject*>& objects) {
   std::erase_if(physicsTicks_, gone);
   std::erase_if(lateTicks_, gone);
   std::erase_if(firstFrames_, gone);
+  // Each list the objects are in is swept once, not once per object: releasing a hundred
+  // thousand objects of one tag, or under one parent, stays linear.
+  std::vector<std::vector<SceneObject*>*> lists;
   for (SceneObject* object : objects) {
     SceneObject* parent = object->transform.parent_;
-    if (parent && !parent->removed_) std::erase(parent->transform.children_, object);
-    UnindexTag(*object);
+    if (parent && !parent->removed_) lists.push_back(&parent->transform.children_);
+    if (auto found = tags_.find(object->tag_); found != tags_.end()) {
+      lists.push_back(&found->second);
+    }
+  }
+  std::sort(lists.begin(), lists.end());
+  lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+  for (std::vector<SceneObject*>* list : lists) {
+    std::erase_if(*list, [](const SceneObject* object) { return object->removed_; });
   }
   // Children before parents, so no object outlives the one it hangs under.
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
@@ -298,12 +319,9 @@ void Scene::ProcessRemovals() {
     };
     // Each requested tree once, in the order asked, parents before children.
     std::vector<SceneObject*> ordered;
-    std::vector<SceneObject*> roots;
+    std::unordered_set<SceneObject*> roots;
     for (SceneObject* object : requested) {
-      if (underListed(object) || std::find(roots.begin(), roots.end(), object) != roots.end()) {
-        continue;
-      }
-      roots.push_back(object);
+      if (underListed(object) || !roots.insert(object).second) continue;
       CollectTree(*object, ordered);
     }
     TakeDown(ordered);
@@ -322,10 +340,14 @@ void Scene::Step(float realDeltaSeconds) {
   time_.deltaTime = frameDelta;
   time_.time += frameDelta;
 
-  // By index: a hook may add a system (the physics world appears with the first collider).
+  // The numbered steps are those of docs/architecture.md. Systems by index: a hook may
+  // add a system (the physics world appears with the first collider).
+  // 1. Input
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
+  // 2. UI events
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->DeliverUiEvents();
 
+  // 3. Physics
   physicsAccumulator_ += frameDelta;
   time_.deltaTime = time_.fixedDeltaTime;
   int steps = 0;
@@ -342,13 +364,20 @@ void Scene::Step(float realDeltaSeconds) {
   physicsAccumulator_ = std::clamp(physicsAccumulator_, 0.0, double(time_.fixedDeltaTime));
   time_.deltaTime = frameDelta;
 
+  // 4. Frame ticks
   RunFirstFrames();
   RunTicks(frameTicks_, &Component::FrameTick);
+  // 5. Scheduling
   scheduler_.RunDue();
+  // 6. Animation
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate();
+  // 7. Late ticks
   RunTicks(lateTicks_, &Component::LateTick);
+  // 8. Render
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+  // 9. End of frame
   scheduler_.RunEndOfFrame();
+  // 10. Removals
   ProcessRemovals();
 }
 

@@ -34,15 +34,30 @@ bool IsDecoration(const Component& component) {
          dynamic_cast<const Graphic*>(&component) || dynamic_cast<const Canvas*>(&component);
 }
 
-// The raycast targets under a point, front to back, until `visit` returns false.
+// The raycast targets under a point, front to back, until `visit` returns false;
+// `graphics` is left holding the draw order.
 template <class Visit>
-void VisitHits(const Scene& scene, Vector2 screenPoint, Visit visit) {
-  const std::vector<Graphic*> graphics = GraphicsInDrawOrder(scene);
+void VisitHits(const Scene& scene, Vector2 screenPoint, std::vector<Graphic*>& graphics,
+               Visit visit) {
+  GraphicsInDrawOrder(scene, graphics);
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
     Graphic* graphic = *it;
     if (!graphic->raycastTarget || !graphic->HitsScreenPoint(screenPoint)) continue;
     if (!visit(*graphic)) return;
   }
+}
+
+// The entry of a list ordered by pointer id at which `id` is or would go.
+template <class Pointers>
+auto FirstFrom(Pointers& pointers, int id) {
+  return std::lower_bound(pointers.begin(), pointers.end(), id,
+                          [](const auto& entry, int key) { return entry.first < key; });
+}
+
+template <class Pointers>
+auto* FindPointer(Pointers& pointers, int id) {
+  auto found = FirstFrom(pointers, id);
+  return found != pointers.end() && found->first == id ? &found->second : nullptr;
 }
 
 }  // namespace
@@ -58,16 +73,40 @@ SceneObject* HandlerFor(SceneObject* hit) {
   return nullptr;
 }
 
-std::vector<RaycastResult> RaycastAll(const Scene& scene, Vector2 screenPoint) {
-  std::vector<RaycastResult> hits;
-  VisitHits(scene, screenPoint, [&](Graphic& graphic) {
+namespace {
+
+void CollectHits(const Scene& scene, Vector2 screenPoint, HitsUnder::Lists& lists) {
+  std::vector<RaycastResult>& hits = lists.hits;
+  hits.clear();
+  VisitHits(scene, screenPoint, lists.drawOrder, [&](Graphic& graphic) {
     SceneObject* object = &graphic.object();
     const bool seen = std::any_of(hits.begin(), hits.end(),
                                   [&](const RaycastResult& hit) { return hit.object == object; });
     if (!seen) hits.push_back({object, &graphic, screenPoint});
     return true;
   });
-  return hits;
+}
+
+}  // namespace
+
+std::vector<RaycastResult> RaycastAll(const Scene& scene, Vector2 screenPoint) {
+  HitsUnder::Lists lists;
+  CollectHits(scene, screenPoint, lists);
+  return std::move(lists.hits);
+}
+
+HitsUnder::HitsUnder(const Scene& scene, Vector2 screenPoint)
+    : system_(EventSystem::Of(scene)), lists_(&own_) {
+  if (system_) {
+    auto& lent = system_->lentLists_;
+    if (system_->listsLent_ == lent.size()) lent.push_back(std::make_unique<Lists>());
+    lists_ = lent[system_->listsLent_++].get();
+  }
+  CollectHits(scene, screenPoint, *lists_);
+}
+
+HitsUnder::~HitsUnder() {
+  if (system_) --system_->listsLent_;
 }
 
 bool Execute(SceneObject& target, PointerEventKind kind, PointerEvent& event) {
@@ -110,18 +149,18 @@ EventSystem* EventSystem::Of(const Scene& scene) {
 }
 
 SceneObject* EventSystem::pressedObject(int pointerId) const {
-  auto found = pointers_.find(pointerId);
-  return found == pointers_.end() ? nullptr : found->second.pressed.get();
+  const Pointer* pointer = Find(pointerId);
+  return pointer ? pointer->pressed.get() : nullptr;
 }
 
 SceneObject* EventSystem::hoveredObject(int pointerId) const {
-  auto found = pointers_.find(pointerId);
-  return found == pointers_.end() ? nullptr : found->second.hovered.get();
+  const Pointer* pointer = Find(pointerId);
+  return pointer ? pointer->hovered.get() : nullptr;
 }
 
 void EventSystem::SetDragTarget(int pointerId, SceneObject& target) {
-  auto found = pointers_.find(pointerId);
-  if (found != pointers_.end() && found->second.down) found->second.dragTarget = &target;
+  Pointer* pointer = Find(pointerId);
+  if (pointer && pointer->down) pointer->dragTarget = &target;
 }
 
 void EventSystem::DeliverUiEvents() {
@@ -189,10 +228,10 @@ PointerEvent EventSystem::EventFor(int pointerId, const Pointer& pointer, Vector
   return event;
 }
 
-SceneObject* EventSystem::FrontMost(Vector2 position) const {
+SceneObject* EventSystem::FrontMost(Vector2 position) {
   // The front-most hit is all a pointer needs; the elements behind it go untested.
   SceneObject* front = nullptr;
-  VisitHits(scene_, position, [&](Graphic& graphic) {
+  VisitHits(scene_, position, hitOrder_, [&](Graphic& graphic) {
     front = &graphic.object();
     return false;
   });
@@ -209,7 +248,8 @@ void EventSystem::Hover(Pointer& pointer, SceneObject* top, PointerEvent& event)
 
 bool EventSystem::CloseOpenLists(SceneObject* pressed) {
   bool closed = false;
-  for (Graphic* graphic : GraphicsInDrawOrder(scene_)) {
+  GraphicsInDrawOrder(scene_, listOrder_);
+  for (Graphic* graphic : listOrder_) {
     auto* dropdown = dynamic_cast<Dropdown*>(graphic);
     if (!dropdown || !dropdown->expanded() || &dropdown->object() == pressed) continue;
     dropdown->Hide();
@@ -219,7 +259,7 @@ bool EventSystem::CloseOpenLists(SceneObject* pressed) {
 }
 
 void EventSystem::Press(int pointerId, Vector2 position) {
-  Pointer& pointer = pointers_[pointerId];
+  Pointer& pointer = Track(pointerId);
   const Vector2 delta = pointer.down ? position - pointer.position : Vector2{0, 0};
   pointer.position = position;
   pointer.pressPosition = position;
@@ -233,14 +273,14 @@ void EventSystem::Press(int pointerId, Vector2 position) {
 }
 
 void EventSystem::MoveTo(int pointerId, Vector2 position) {
-  auto found = pointers_.find(pointerId);
-  if (found == pointers_.end()) {
+  Pointer* found = Find(pointerId);
+  if (!found) {
     // Only the mouse is tracked while nothing is pressed: it can hover.
     if (pointerId != kMouseHoverPointer) return;
-    found = pointers_.emplace(pointerId, Pointer{}).first;
-    found->second.position = position;
+    found = &Track(pointerId);
+    found->position = position;
   }
-  Pointer& pointer = found->second;
+  Pointer& pointer = *found;
   const Vector2 delta = position - pointer.position;
   if (delta == Vector2{0, 0} && pointer.hovered) return;
   pointer.position = position;
@@ -253,9 +293,9 @@ void EventSystem::MoveTo(int pointerId, Vector2 position) {
 }
 
 void EventSystem::Release(int pointerId, Vector2 position, bool cancelled) {
-  auto found = pointers_.find(pointerId);
-  if (found == pointers_.end() || !found->second.down) return;
-  Pointer& pointer = found->second;
+  Pointer* found = Find(pointerId);
+  if (!found || !found->down) return;
+  Pointer& pointer = *found;
   const Vector2 delta = position - pointer.position;
   pointer.position = position;
   PointerEvent event = EventFor(pointerId, pointer, delta);
@@ -275,7 +315,25 @@ void EventSystem::Release(int pointerId, Vector2 position, bool cancelled) {
   }
   // A lifted finger leaves whatever it was over; other mouse buttons never hover.
   if (pointerId >= 0) Hover(pointer, nullptr, event);
-  pointers_.erase(pointerId);
+  Forget(pointerId);
+}
+
+EventSystem::Pointer* EventSystem::Find(int pointerId) {
+  return FindPointer(pointers_, pointerId);
+}
+
+const EventSystem::Pointer* EventSystem::Find(int pointerId) const {
+  return FindPointer(pointers_, pointerId);
+}
+
+EventSystem::Pointer& EventSystem::Track(int pointerId) {
+  auto at = FirstFrom(pointers_, pointerId);
+  if (at == pointers_.end() || at->first != pointerId) at = pointers_.insert(at, {pointerId, {}});
+  return at->second;
+}
+
+void EventSystem::Forget(int pointerId) {
+  std::erase_if(pointers_, [&](const auto& entry) { return entry.first == pointerId; });
 }
 
 }  // namespace rw

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -10,6 +11,7 @@
 
 namespace rw {
 
+class EventSystem;
 class Graphic;
 class Scene;
 class SceneObject;
@@ -27,6 +29,32 @@ struct RaycastResult {
 /// Every raycast-target element under a screen point (pixels), front to back, one entry
 /// per object.
 std::vector<RaycastResult> RaycastAll(const Scene& scene, Vector2 screenPoint);
+
+/// What RaycastAll finds, in lists lent by the scene's event system while this lives.
+/// Walks that nest (a handler handing the pointer on again) each get lists of their own,
+/// and all are kept, so a walk on every touch allocates nothing once they have grown.
+/// Without an event system it holds lists of its own.
+class HitsUnder {
+ public:
+  HitsUnder(const Scene& scene, Vector2 screenPoint);
+  ~HitsUnder();
+  HitsUnder(const HitsUnder&) = delete;
+  HitsUnder& operator=(const HitsUnder&) = delete;
+
+  const std::vector<RaycastResult>& hits() const { return lists_->hits; }
+  auto begin() const { return hits().begin(); }
+  auto end() const { return hits().end(); }
+
+  struct Lists {
+    std::vector<RaycastResult> hits;
+    std::vector<Graphic*> drawOrder;
+  };
+
+ private:
+  EventSystem* system_;
+  Lists own_;
+  Lists* lists_;
+};
 
 /// The object that takes the events of a pointer over `hit`: the nearest of it and its
 /// ancestors with a live component other than layout and pictures (RectTransform,
@@ -66,6 +94,8 @@ class EventSystem final : public SceneSystem {
   void SetDragTarget(int pointerId, SceneObject& target);
 
  private:
+  friend class HitsUnder;
+
   struct Pointer {
     Vector2 position{0, 0};
     Vector2 pressPosition{0, 0};
@@ -82,11 +112,25 @@ class EventSystem final : public SceneSystem {
   void Release(int pointerId, Vector2 position, bool cancelled);
   void Hover(Pointer& pointer, SceneObject* top, PointerEvent& event);
   PointerEvent EventFor(int pointerId, const Pointer& pointer, Vector2 delta) const;
-  SceneObject* FrontMost(Vector2 position) const;
+  SceneObject* FrontMost(Vector2 position);
   bool CloseOpenLists(SceneObject* pressed);
 
+  Pointer* Find(int pointerId);
+  const Pointer* Find(int pointerId) const;
+  Pointer& Track(int pointerId);
+  void Forget(int pointerId);
+
   Scene& scene_;
-  std::map<int, Pointer> pointers_;
+  // By pointer id; a list rather than a map, so that presses allocate nothing once it has
+  // held as many pointers as are ever down at once.
+  std::vector<std::pair<int, Pointer>> pointers_;
+  // The draw order as last walked, kept so that a walk per pointer move allocates nothing;
+  // closing lists runs handlers, so it walks into a list of its own.
+  std::vector<Graphic*> hitOrder_;
+  std::vector<Graphic*> listOrder_;
+  // Lent to HitsUnder by depth of nesting; boxed so that lent lists stay put as it grows.
+  std::vector<std::unique_ptr<HitsUnder::Lists>> lentLists_;
+  std::size_t listsLent_ = 0;
 };
 
 }  // namespace rw

@@ -20,13 +20,15 @@ bool IsOutermost(const Canvas& canvas, const std::vector<Canvas*>& live) {
   });
 }
 
-void CollectGraphics(SceneObject& object, std::vector<Graphic*>& out) {
+void CollectGraphics(SceneObject& object, std::vector<Graphic*>& out,
+                     std::vector<Graphic*>& onTop) {
   if (!object.activeInHierarchy()) return;
   for (const auto& component : object.components()) {
     auto* graphic = detail::CastComponent<Graphic>(*component);
-    if (graphic && graphic->isActiveAndEnabled()) out.push_back(graphic);
+    if (!graphic || !graphic->isActiveAndEnabled()) continue;
+    (graphic->drawsOnTop() ? onTop : out).push_back(graphic);
   }
-  for (SceneObject* child : object.transform.children()) CollectGraphics(*child, out);
+  for (SceneObject* child : object.transform.children()) CollectGraphics(*child, out, onTop);
 }
 
 }  // namespace
@@ -51,21 +53,29 @@ void LiveCanvases::Remove(Canvas& canvas) {
 
 std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
   std::vector<Graphic*> graphics;
+  GraphicsInDrawOrder(scene, graphics);
+  return graphics;
+}
+
+void GraphicsInDrawOrder(const Scene& scene, std::vector<Graphic*>& graphics) {
+  graphics.clear();
   const LiveCanvases* live = LiveCanvases::Find(scene);
-  if (!live) return graphics;
-  std::vector<Canvas*> canvases;
+  if (!live) return;
+  std::vector<Canvas*>& canvases = live->outermost_;
+  canvases.clear();
   for (Canvas* canvas : live->canvases()) {
     if (IsOutermost(*canvas, live->canvases())) canvases.push_back(canvas);
   }
-  std::sort(canvases.begin(), canvases.end(),
-            [](const Canvas* a, const Canvas* b) { return PrecedesInHierarchy(*a, *b); });
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
+  // Hierarchy order is total among outermost canvases, so one sort on both keys orders
+  // them as a stable sort by sorting order of the hierarchy-ordered list would.
+  std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return PrecedesInHierarchy(*a, *b);
   });
-  for (Canvas* canvas : canvases) CollectGraphics(canvas->object(), graphics);
-  std::stable_partition(graphics.begin(), graphics.end(),
-                        [](const Graphic* graphic) { return !graphic->drawsOnTop(); });
-  return graphics;
+  std::vector<Graphic*>& onTop = live->onTop_;
+  onTop.clear();
+  for (Canvas* canvas : canvases) CollectGraphics(canvas->object(), graphics, onTop);
+  graphics.insert(graphics.end(), onTop.begin(), onTop.end());
 }
 
 }  // namespace rw

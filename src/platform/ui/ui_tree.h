@@ -27,11 +27,18 @@ class LiveCanvases final : public SceneSystem {
   const std::vector<Canvas*>& canvases() const { return canvases_; }
 
  private:
+  friend void GraphicsInDrawOrder(const Scene& scene, std::vector<Graphic*>& graphics);
+
   std::vector<Canvas*> canvases_;
+  // Kept between walks, so that a walk on every pointer move allocates nothing.
+  mutable std::vector<Canvas*> outermost_;
+  mutable std::vector<Graphic*> onTop_;
 };
 
 /// Every live graphic on a canvas, back to front: canvases by sorting order, hierarchy
 /// order within a canvas, and graphics that draw on top after all the others.
 std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene);
+/// The same into `graphics`, which keeps its capacity from call to call.
+void GraphicsInDrawOrder(const Scene& scene, std::vector<Graphic*>& graphics);
 
 }  // namespace rw
