@@ -42,7 +42,7 @@ class YardZombies : public ::testing::Test {
 
   /// Where a zombie walking at `spot` stands: on the navigation mesh.
   Vector3 StandingPoint(Vector3 spot) {
-    return world.scene().FindSystem<Navigation>()->SamplePosition(spot, 1).position;
+    return Navigation::Of(world.scene())->SamplePosition(spot, 1).position;
   }
 
   Vector3 PlayerFeet() const { return playerObject->transform.position(); }
@@ -144,7 +144,7 @@ TEST(YardCorpses, AHeadShotPushesTheCorpsesHead) {
     SceneObject* playerObject = world.scene().FindWithTag("Player");
     const Vector3 feet = playerObject->transform.position();
     const Vector3 at =
-        world.scene().FindSystem<Navigation>()->SamplePosition({feet.x, 0, feet.z + 4}, 1).position;
+        Navigation::Of(world.scene())->SamplePosition({feet.x, 0, feet.z + 4}, 1).position;
     SceneObject* walker = Instantiate(
         world.scene(), stage.content.LoadTemplate("zombies/walker").value(), at, Euler(0, 180, 0));
     Zombie& zombie = *walker->GetComponent<Zombie>();
