@@ -55,7 +55,7 @@ void NavMeshSurface::OnFirstFrame() {
             FloatText(settings.agentHeight) + " m of headroom";
   }
   if (error.empty()) return;
-  const SceneLoader* loader = scene().FindSystem<SceneLoader>();
+  const SceneLoader* loader = SceneLoader::Of(scene());
   const std::string where = loader && !loader->activeSceneName().empty()
                                 ? "scene \"" + loader->activeSceneName() + "\", "
                                 : std::string();
