@@ -83,7 +83,7 @@ class Horde {
     Player& vitals = player.AddComponent<Player>();
     vitals.health = 1'000'000'000;  // the horde strikes all run long; the player never dies
     for (const char* hurt : {"player_hurt_1", "player_hurt_2", "player_hurt_3", "player_hurt_4"}) {
-      vitals.maleHurt.push_back(AudioClips::Get(hurt));
+      vitals.maleHurt.push_back(content_.assets().Get<AudioClipPtr>(hurt));
     }
 
     ContentResult<TemplateRef> zombie = content_.LoadTemplate("zombies/walker");

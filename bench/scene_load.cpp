@@ -1,5 +1,6 @@
 // Loading a scene file of about 2,000 objects and 6,000 components: reading, checking,
-// creating, reference resolution and the OnCreate/OnEnable pass.
+// creating, reference resolution and the OnCreate/OnEnable pass; and a level change between
+// two scenes of 100,000 objects, where releasing the old ones counts too.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -100,6 +101,17 @@ std::string SceneText() {
   return text + "]}\n";
 }
 
+constexpr int kLargeScene = 100000;  // plain objects, for the cost of releasing them
+
+std::string LargeSceneText() {
+  std::string text = "{\"objects\": [\n";
+  for (int i = 0; i < kLargeScene; ++i) {
+    text += "{\"name\": \"Crate " + std::to_string(i) +
+            "\", \"components\": [{\"type\": \"Health\"}]}" + (i + 1 < kLargeScene ? ",\n" : "\n");
+  }
+  return text + "]}\n";
+}
+
 /// A content directory with the scene and its template, removed at exit.
 class BenchContent {
  public:
@@ -111,7 +123,8 @@ class BenchContent {
     std::filesystem::create_directories(directory_ / "templates");
     std::ofstream(directory_ / "templates" / "walker.json") << kWalker;
     std::ofstream(directory_ / "scenes" / "Crowd.json") << SceneText();
-    std::ofstream(directory_ / "scenes" / "build_list.json") << R"({"scenes": ["Crowd"]})";
+    std::ofstream(directory_ / "scenes" / "Field.json") << LargeSceneText();
+    std::ofstream(directory_ / "scenes" / "build_list.json") << R"({"scenes": ["Crowd", "Field"]})";
   }
   ~BenchContent() { std::filesystem::remove_all(directory_); }
   const std::filesystem::path& directory() const { return directory_; }
@@ -187,6 +200,26 @@ void BM_LoadSceneAsync(benchmark::State& state) {
   Report(state, *scene);
 }
 BENCHMARK(BM_LoadSceneAsync)->Unit(benchmark::kMillisecond);
+
+// A level change between two 100,000-object scenes, as the loader does it: the old
+// objects are released, then the new ones read and built over frames.
+void BM_ReplaceLargeScene(benchmark::State& state) {
+  ContentLibrary content(Registry(), Content().directory());
+  std::unique_ptr<Scene> scene;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.reset();
+    scene = std::make_unique<Scene>();
+    auto& loader = scene->AddSystem<SceneLoader>(*scene, content, BuildList({"Crowd", "Field"}));
+    if (auto error = loader.LoadNow("Field")) state.SkipWithError(error->message.c_str());
+    state.ResumeTiming();
+    auto operation = loader.LoadAsync("Field");
+    while (!operation->done()) scene->Step(1.0f / 60.0f);
+    if (operation->failed()) state.SkipWithError(operation->error().c_str());
+  }
+  Report(state, *scene);
+}
+BENCHMARK(BM_ReplaceLargeScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace rw

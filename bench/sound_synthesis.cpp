@@ -4,15 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/audio.h"
+#include "platform/content.h"
 
 namespace {
 
 void SynthesiseEveryGameSound(benchmark::State& state) {
-  rw::AudioClipLibrary& names = rw::AudioClips::Library();
-  const std::vector<std::string> recipes = names.Names();
+  const std::filesystem::path folder = rw::DefaultContentDirectory() / "sounds";
+  const std::vector<std::string> recipes = rw::SoundRecipeNames(folder);
   double seconds = 0;
   for (auto _ : state) {
-    rw::AudioClipLibrary fresh(names.folder());  // an empty cache every time
+    rw::AudioClipLibrary fresh(folder);  // an empty cache every time
     seconds = 0;
     for (const std::string& recipe : recipes) seconds += fresh.Get(recipe)->length();
     benchmark::DoNotOptimize(seconds);

@@ -18,9 +18,17 @@ std::unique_ptr<GameServices> GameServices::Open(const Options& options, std::os
     err << "rotwalker: " << buildList.error().message << "\n";
     return nullptr;
   }
-  return std::make_unique<GameServices>(
-      options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory,
-      buildList.value(), options.contentDirectory);
+  std::filesystem::path dataDirectory = options.dataDirectory;
+  if (dataDirectory.empty()) {
+    const std::optional<std::filesystem::path> directory = DefaultDataDirectory();
+    if (!directory) {
+      err << NoDataDirectoryMessage() << "\n";
+      return nullptr;
+    }
+    dataDirectory = *directory;
+  }
+  return std::make_unique<GameServices>(std::move(dataDirectory), buildList.value(),
+                                        options.contentDirectory);
 }
 
 GameServices::GameServices(std::filesystem::path dataDirectory, BuildList buildList,

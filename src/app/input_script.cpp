@@ -1,9 +1,17 @@
 #include "app/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string_view>
 
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -20,8 +28,56 @@ struct Fault {
   std::string message;
 };
 
+// The fields each kind of event may carry besides its action; anything else is a typing
+// mistake that would otherwise be ignored without a word. Unused places stay empty.
+using FieldNames = std::array<std::string_view, 3>;
+struct EventFields {
+  std::string_view action;
+  FieldNames fields;
+};
+constexpr EventFields kEventFields[] = {
+    {"key", {"at", "hold"}},
+    {"tap", {"at", "finger", "hold"}},
+    {"touch", {"at", "finger", "position"}},
+    {"drag", {"at", "finger"}},
+    {"mouse", {"at", "button", "position"}},
+    {"press", {"at"}},
+};
+constexpr FieldNames kDragFields = {"from", "to", "seconds"};
+
+void RefuseUnknownFields(const Json& object, const FieldNames& fields, std::string_view action,
+                         const std::string& where) {
+  for (const auto& [key, value] : object.items()) {
+    const bool known = !key.empty() && (key == action || std::find(fields.begin(), fields.end(),
+                                                                   key) != fields.end());
+    if (!known) throw Fault{"unknown field '" + where + key + "'"};
+  }
+}
+
+/// The event's one action; refuses an event with none or with more than one.
+const EventFields& ActionOf(const Json& event) {
+  const EventFields* found = nullptr;
+  for (const EventFields& kind : kEventFields) {
+    if (!event.contains(kind.action)) continue;
+    if (found) {
+      throw Fault{"has both '" + std::string(found->action) + "' and '" + std::string(kind.action) +
+                  "'; an event does exactly one thing"};
+    }
+    found = &kind;
+  }
+  if (!found) {
+    throw Fault{"an event needs one of 'key', 'tap', 'touch', 'drag', 'mouse' or 'press'"};
+  }
+  return *found;
+}
+
+bool FitsFloat(const Json& value) {
+  return value.is_number() &&
+         std::abs(value.get<double>()) <= double{std::numeric_limits<float>::max()};
+}
+
 Vector2 ReadPoint(const Json& value, const std::string& field) {
-  if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+  if (!value.is_array() || value.size() != 2 || !FitsFloat(value[0]) || !FitsFloat(value[1])) {
     throw Fault{"'" + field + "' must be [x, y] in pixels"};
   }
   return {value[0].get<float>(), value[1].get<float>()};
@@ -39,7 +95,9 @@ double ReadSeconds(const Json& event, const char* field, double fallback) {
 int ReadFinger(const Json& event) {
   if (!event.contains("finger")) return 0;
   const Json& value = event["finger"];
-  if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() >= kPressFinger) {
+  // Compared wide: a large id must not wrap into a small one.
+  if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+      value.get<std::int64_t>() >= kPressFinger) {
     throw Fault{"'finger' must be a whole number from 0 to " + std::to_string(kPressFinger - 1)};
   }
   return value.get<int>();
@@ -55,6 +113,11 @@ MouseButton ReadButton(const Json& event) {
 
 void ReadEvent(const Json& event, InputScript& script) {
   if (!event.is_object()) throw Fault{"an event must be an object"};
+  const EventFields& kind = ActionOf(event);
+  RefuseUnknownFields(event, kind.fields, kind.action, "");
+  if (event.contains("drag") && event["drag"].is_object()) {
+    RefuseUnknownFields(event["drag"], kDragFields, "", "drag.");
+  }
   const double at = ReadSeconds(event, "at", 0);
   if (event.contains("key")) {
     if (!event["key"].is_string()) throw Fault{"'key' must be a key name such as \"R\""};
@@ -111,28 +174,112 @@ void ReadEvent(const Json& event, InputScript& script) {
       throw Fault{"'mouse' must be \"down\", \"up\" or \"move\""};
     }
     script.mice.push_back({at, action, ReadButton(event), point});
-  } else if (event.contains("press")) {
+  } else {
     if (!event["press"].is_string() || event["press"].get<std::string>().empty()) {
       throw Fault{"'press' must be the path of a UI object, such as \"Menu/PlayButton\""};
     }
     script.presses.push_back({at, event["press"].get<std::string>()});
-  } else {
-    throw Fault{"an event needs one of 'key', 'tap', 'touch', 'drag', 'mouse' or 'press'"};
   }
 }
+
+/// Builds the document like the plain reader does and keeps track of where it is, so an
+/// error the JSON reader raises (a number out of range) names the event and the field like
+/// the script's own checks do.
+class TrackingReader {
+ public:
+  explicit TrackingReader(Json& document) : dom_(document, false) {}
+
+  bool null() { return Value() && dom_.null(); }
+  bool boolean(bool value) { return Value() && dom_.boolean(value); }
+  bool number_integer(Json::number_integer_t value) {
+    return Value() && dom_.number_integer(value);
+  }
+  bool number_unsigned(Json::number_unsigned_t value) {
+    return Value() && dom_.number_unsigned(value);
+  }
+  bool number_float(Json::number_float_t value, const std::string& text) {
+    return Value() && dom_.number_float(value, text);
+  }
+  bool string(std::string& value) { return Value() && dom_.string(value); }
+  bool binary(Json::binary_t& value) { return Value() && dom_.binary(value); }
+  bool start_object(std::size_t size) { return Open(false) && dom_.start_object(size); }
+  bool start_array(std::size_t size) { return Open(true) && dom_.start_array(size); }
+  bool end_object() { return Close() && dom_.end_object(); }
+  bool end_array() { return Close() && dom_.end_array(); }
+  bool key(std::string& name) {
+    if (depth_ == 1) topKey_ = name;
+    if (inEvents_ && depth_ == 3) field_ = name;
+    if (inEvents_ && depth_ == 4) field_ = field_.substr(0, field_.find('.')) + "." + name;
+    return dom_.key(name);
+  }
+  bool parse_error(std::size_t, const std::string&, const Json::exception& error) {
+    const bool syntax = dynamic_cast<const Json::parse_error*>(&error) != nullptr;
+    error_ = syntax ? "not JSON: " + std::string(error.what()) : Where() + ReaderMessage(error);
+    return false;
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  /// The reader's message without its "[json.exception...] " prefix.
+  static std::string ReaderMessage(const Json::exception& error) {
+    const std::string what = error.what();
+    const std::size_t end = what.find("] ");
+    return end == std::string::npos ? what : what.substr(end + 2);
+  }
+
+  /// "event 3: 'at': ", or empty outside the list of events.
+  std::string Where() const {
+    if (!inEvents_) return {};
+    // Directly in the list, the failing value is the next event; deeper, the current one.
+    const std::size_t index = depth_ == 2 ? started_ : started_ - 1;
+    const bool named = depth_ > 2 && !field_.empty();
+    return "event " + std::to_string(index) + ": " + (named ? "'" + field_ + "': " : "");
+  }
+
+  bool Value() {
+    if (inEvents_ && depth_ == 2) StartEvent();
+    return true;
+  }
+  bool Open(bool array) {
+    if (inEvents_ && depth_ == 2) StartEvent();
+    if (depth_ == 1 && array && topKey_ == "events") inEvents_ = true;
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    if (depth_ == 1) inEvents_ = false;
+    return true;
+  }
+  void StartEvent() {
+    ++started_;
+    field_.clear();
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  int depth_ = 0;
+  std::string topKey_;
+  bool inEvents_ = false;
+  std::size_t started_ = 0;
+  std::string field_;
+  std::string error_;
+};
 
 }  // namespace
 
 std::variant<InputScript, std::string> ParseInputScript(const std::string& text,
                                                         const std::string& label) {
   Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    return label + ": not JSON: " + error.what();
-  }
+  TrackingReader reader(document);
+  if (!Json::sax_parse(text, &reader)) return label + ": " + reader.error();
   if (!document.is_object() || !document.contains("events") || !document["events"].is_array()) {
     return label + ": expected {\"events\": [...]}";
+  }
+  for (const auto& [key, value] : document.items()) {
+    if (key != "events" && key != "device") {
+      return label + ": unknown field '" + key + "' beside \"events\"";
+    }
   }
   InputScript script;
   if (document.contains("device")) {
@@ -161,11 +308,34 @@ std::variant<InputScript, std::string> ParseInputScript(const std::string& text,
 }
 
 std::variant<InputScript, std::string> ReadInputScript(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return file.string() + ": cannot be read";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseInputScript(text.str(), file.string());
+  const std::string name = file.string();
+  // Not blocking, so a pipe or a device is refused instead of waited on.
+  const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return name + ": cannot be read";
+  struct Closer {
+    int descriptor;
+    ~Closer() { close(descriptor); }
+  } closer{descriptor};
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) return name + ": cannot be read: " + std::strerror(errno);
+  if (!S_ISREG(status.st_mode)) return name + ": not a regular file";
+  if (status.st_size > static_cast<off_t>(kInputScriptMaxBytes)) {
+    return name + ": larger than " + std::to_string(kInputScriptMaxBytes) + " bytes";
+  }
+  std::string text;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = read(descriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return name + ": cannot be read: " + std::strerror(errno);
+    if (got == 0) break;
+    // The file may have grown since it was measured.
+    if (text.size() + static_cast<std::size_t>(got) > kInputScriptMaxBytes) {
+      return name + ": larger than " + std::to_string(kInputScriptMaxBytes) + " bytes";
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return ParseInputScript(text, name);
 }
 
 InputScriptPlayer::InputScriptPlayer(Scene& scene, ScriptedInput& input, InputScript script)

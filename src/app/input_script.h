@@ -14,6 +14,7 @@
 // Times are seconds of real (unscaled) time since the start; positions are screen pixels
 // with the origin at the bottom-left.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -58,7 +59,12 @@ struct InputScript {
   bool touchScreen = true;
 };
 
+/// Scripts longer than this are refused: a typo in the path (a device, a log) must not
+/// be read into memory whole.
+inline constexpr std::size_t kInputScriptMaxBytes = 64 * 1024 * 1024;
+
 /// The script in `file`, or the message naming the file, the event and the field at fault.
+/// Only regular files up to kInputScriptMaxBytes are read; unknown fields are refused.
 std::variant<InputScript, std::string> ReadInputScript(const std::filesystem::path& file);
 /// The same for script text; `label` names it in messages.
 std::variant<InputScript, std::string> ParseInputScript(const std::string& text,

@@ -3,10 +3,79 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <sstream>
 #include <tuple>
 
 namespace rw {
+namespace {
+
+// A game second longer than a run could ever last, and the frame times the engine can step:
+// a frame's game time is kept in single precision and capped at 0.1 s.
+constexpr double kLongestSeconds = 1e9;
+constexpr double kShortestFrameTime = 1e-4;
+constexpr double kLongestFrameTime = 0.1;
+
+/// A plain decimal number ("0.5", "2e3"); null for anything else, infinities, NaN and
+/// numbers beyond double range included.
+std::optional<double> ParseNumber(std::string_view text) {
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+/// Decimal digits only, at most `largest`; no sign, no wrapping, no saturation.
+std::optional<std::uint64_t> ParseWholeNumber(std::string_view text, std::uint64_t largest) {
+  std::uint64_t value = 0;
+  if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value > largest) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string Decimal(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+CLI::Validator Seconds(double smallest, double largest, bool smallestIncluded) {
+  const std::string expected = "a number of seconds " +
+                               std::string(smallestIncluded ? "from " : "above ") +
+                               Decimal(smallest) + " to " + Decimal(largest);
+  return CLI::Validator(
+      [=](std::string& text) {
+        const std::optional<double> value = ParseNumber(text);
+        const bool fits = value && (smallestIncluded ? *value >= smallest : *value > smallest) &&
+                          *value <= largest;
+        return fits ? std::string() : "expected " + expected + ", not \"" + text + "\"";
+      },
+      "SECONDS");
+}
+
+CLI::Validator WholeNumber(std::uint64_t smallest, std::uint64_t largest) {
+  const std::string expected =
+      "a whole number from " + std::to_string(smallest) + " to " + std::to_string(largest);
+  return CLI::Validator(
+      [=](std::string& text) {
+        const std::optional<std::uint64_t> value = ParseWholeNumber(text, largest);
+        return value && *value >= smallest ? std::string()
+                                           : "expected " + expected + ", not \"" + text + "\"";
+      },
+      "N");
+}
+
+const CLI::Validator kNotEmpty(
+    [](std::string& text) { return text.empty() ? std::string("must not be empty") : ""; }, "");
+
+}  // namespace
 
 std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
   constexpr int kLargest = 16384;
@@ -29,23 +98,28 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CLI::App app{"Rotwalker: a first-person zombie survival shooter.", "rotwalker"};
   app.add_flag("--headless", options.headless,
                "Run without a window or sound, at a fixed frame time, without sleeping");
+  constexpr auto kMostFrames = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
   auto* seconds = app.add_option("--seconds", options.seconds,
                                  "Game seconds to run; a window closes after them")
-                      ->check(CLI::PositiveNumber);
+                      ->check(Seconds(0, kLongestSeconds, false));
   auto* frames = app.add_option("--frames", options.frames, "Frames to run headless")
-                     ->check(CLI::PositiveNumber);
+                     ->check(WholeNumber(1, kMostFrames));
   seconds->excludes(frames);
-  app.add_option("--seed", options.seed, "Seed of the random generator")->capture_default_str();
+  app.add_option("--seed", options.seed, "Seed of the random generator")
+      ->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max()))
+      ->capture_default_str();
   app.add_option("--frame-time", options.frameTime, "Seconds per headless frame")
-      ->check(CLI::PositiveNumber)
+      ->check(Seconds(kShortestFrameTime, kLongestFrameTime, true))
       ->capture_default_str();
   app.add_option("--data-dir", options.dataDirectory,
-                 "Where the player's progress and settings are kept");
+                 "Where the player's progress and settings are kept")
+      ->check(kNotEmpty);
   app.add_flag("--list-scenes", options.listScenes,
                "Print the scenes of the build list with their build indices");
   app.add_flag("--dev", options.developer,
                "Developer keys: holding J in a level deletes all stored progress");
-  app.add_option("--scene", options.scene, "Scene to load at start, by name (see --list-scenes)");
+  app.add_option("--scene", options.scene, "Scene to load at start, by name (see --list-scenes)")
+      ->check(kNotEmpty);
   bool windowedFlag = false;
   auto* windowed = app.add_flag("--windowed", windowedFlag, "Play in a window (the default)");
   auto* fullscreen =
@@ -66,14 +140,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                  "Play timed touches, keys and UI presses from a JSON file (see README)")
       ->check(CLI::ExistingFile);
   auto* dump = app.add_option("--dump", options.dumpFile,
-                              "Write the UI texts, player, waves and store as JSON at the end");
+                              "Write the UI texts, player, waves and store as JSON at the end")
+                   ->check(kNotEmpty);
   app.add_option("--dump-frame", options.dumpFrames,
                  "Also take a snapshot for --dump after this frame (repeatable)")
-      ->check(CLI::PositiveNumber)
+      ->check(WholeNumber(1, kMostFrames))
       ->needs(dump);
   app.add_option("--screenshot-at", options.screenshotTimes,
                  "Save a screenshot at this many game seconds (repeatable; windowed)")
-      ->check(CLI::PositiveNumber);
+      ->check(Seconds(0, kLongestSeconds, false));
 
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   ParsedCommandLine result;
@@ -93,6 +168,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     result.message = "rotwalker: --frames applies to --headless runs only.";
     return result;
   }
+  if (options.headless && options.seconds &&
+      std::llround(*options.seconds / options.frameTime) < 1) {
+    result.exitCode = 2;
+    result.message = "rotwalker: --seconds " + Decimal(*options.seconds) +
+                     " is less than one headless frame of " + Decimal(options.frameTime) +
+                     " s (--frame-time).";
+    return result;
+  }
   if (!options.screenshotTimes.empty() && options.headless) {
     result.exitCode = 2;
     result.message = "rotwalker: --screenshot-at needs a window; leave out --headless.";
@@ -109,11 +192,23 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return result;
 }
 
-std::filesystem::path DefaultDataDirectory() {
+std::optional<std::filesystem::path> DefaultDataDirectory() {
+  // A relative path in these variables is invalid and ignored, as the XDG rules say: it
+  // would put the store wherever the game happens to be started.
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::filesystem::path(xdg) / "rotwalker";
+  if (xdg && std::filesystem::path(xdg).is_absolute()) {
+    return std::filesystem::path(xdg) / "rotwalker";
+  }
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "rotwalker";
+  if (home && std::filesystem::path(home).is_absolute()) {
+    return std::filesystem::path(home) / ".local" / "share" / "rotwalker";
+  }
+  return std::nullopt;
+}
+
+std::string NoDataDirectoryMessage() {
+  return "rotwalker: neither XDG_DATA_HOME nor HOME is an absolute path, so there is no place "
+         "for progress and settings; pass --data-dir DIR.";
 }
 
 }  // namespace rw

@@ -19,7 +19,7 @@ struct Options {
   std::optional<std::int64_t> frames;  ///< frames to run, > 0
   std::uint64_t seed = 1;
   double frameTime = 1.0 / 60.0;        ///< seconds per headless frame, > 0
-  std::filesystem::path dataDirectory;  ///< empty: the platform default
+  std::filesystem::path dataDirectory;  ///< empty: DefaultDataDirectory()
   bool listScenes = false;              ///< print the build list and stop
   std::string scene;                    ///< scene to load at start; empty: none
   std::filesystem::path contentDirectory = DefaultContentDirectory();
@@ -51,7 +51,10 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-/// `$XDG_DATA_HOME/rotwalker`, falling back to `~/.local/share/rotwalker`.
-std::filesystem::path DefaultDataDirectory();
+/// `$XDG_DATA_HOME/rotwalker`, falling back to `$HOME/.local/share/rotwalker`; a variable
+/// that is unset or not an absolute path is ignored. Null when neither is usable.
+std::optional<std::filesystem::path> DefaultDataDirectory();
+/// What a run without a data directory says before it stops.
+std::string NoDataDirectoryMessage();
 
 }  // namespace rw

@@ -1,11 +1,12 @@
 #include "app/windowed_runner.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 
 #include "app/game_services.h"
@@ -25,28 +26,20 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kPausedPoll = std::chrono::milliseconds(50);
 
-std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDirectory) {
+void SaveScreenshot(const std::filesystem::path& dataDirectory, const GameWindow& window,
+                    std::ostream& out, std::ostream& err) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  std::ostringstream name;
-  name << "rotwalker-" << std::put_time(&local, "%Y%m%d-%H%M%S") << ".png";
-  std::filesystem::path path = dataDirectory / "screenshots" / name.str();
-  for (int n = 2; std::filesystem::exists(path); ++n) {
-    path.replace_filename(name.str().substr(0, name.str().size() - 4) + "-" + std::to_string(n) +
-                          ".png");
-  }
-  return path;
-}
-
-void SaveScreenshot(const std::filesystem::path& dataDirectory, const GameWindow& window,
-                    std::ostream& out, std::ostream& err) {
-  std::filesystem::path path = ScreenshotPath(dataDirectory);
-  std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
+  std::ostringstream stem;
+  stem << "rotwalker-" << std::put_time(&local, "%Y%m%d-%H%M%S");
+  const std::filesystem::path folder = dataDirectory / "screenshots";
+  mkdir(folder.c_str(), 0700);  // private like the rest of the data; may already be there
   std::string error;
-  if (WritePng(path.string(), window.width(), window.height(),
-               ReadScreenPixels(window.width(), window.height()), error)) {
+  const std::filesystem::path path =
+      WriteNewPng(folder, stem.str(), window.width(), window.height(),
+                  ReadScreenPixels(window.width(), window.height()), error);
+  if (!path.empty()) {
     out << "screenshot: " << path.string() << "\n";
   } else {
     err << "rotwalker: screenshot failed: " << error << "\n";
@@ -90,6 +83,14 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
     err << "rotwalker: the renderer cannot start: " << failure.what() << "\n";
     return 1;
   }
+  // Past these limits the scene's frame cannot be allocated at all.
+  if (const auto [largestWidth, largestHeight] = LargestDrawableSize();
+      window->width() > largestWidth || window->height() > largestHeight) {
+    err << "rotwalker: a window of " << window->width() << "x" << window->height()
+        << " pixels is more than the graphics driver can draw (at most " << largestWidth << "x"
+        << largestHeight << "); pass a smaller --size.\n";
+    return 2;
+  }
   devices.audio = AudioOutput::kDevice;
   auto sdlInput = std::make_unique<SdlInput>(window->sdlWindow());
   InputForwarder forwarder(*sdlInput);
@@ -129,7 +130,16 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
     const std::chrono::duration<float> elapsed = frameStart - lastFrame;
     lastFrame = frameStart;
     renderer->SetScreenSize(window->width(), window->height());
-    scene.Step(elapsed.count());
+    try {
+      scene.Step(elapsed.count());
+    } catch (const std::runtime_error& failure) {
+      // The driver refused the frame's buffers (too little memory for the window's size).
+      err << "rotwalker: drawing a frame of " << window->width() << "x" << window->height()
+          << " pixels failed: " << failure.what() << "; a smaller --size may help.\n";
+      renderer->RemoveOverlay(canvases);
+      window->RemoveEventSink(forwarder);
+      return 1;
+    }
     services->instruments->AfterFrame(scene, preferences);
     const bool screenshotDue = nextScreenshot < options.screenshotTimes.size() &&
                                scene.time().time >= options.screenshotTimes[nextScreenshot];

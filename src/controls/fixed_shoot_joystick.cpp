@@ -27,6 +27,14 @@ void FixedShootJoystick::OnPointerUp(PointerEvent&) {
   shoot = false;
 }
 
+void FixedShootJoystick::OnDisable() {
+  PointerEvent release;
+  OnPointerUp(release);
+  PlayerShoot* shooter = playerShoot.get();
+  const TouchscreenController* mode = touchScreenController.get();
+  if (shooter && !shooter->automaticShoot && (!mode || mode->useTouch)) shooter->shooting = false;
+}
+
 void FixedShootJoystick::FrameTick() {
   PlayerShoot* shooter = playerShoot.get();
   // Under the automatic scheme the weapon handler decides when to fire.

@@ -38,6 +38,9 @@ class FixedShootJoystick : public Joystick {
   void OnDrag(PointerEvent& event) override;
   void OnPointerUp(PointerEvent& event) override;
   void FrameTick() override;
+  /// A stick hidden under the thumb (during a heal, say) never sees that thumb lift: it
+  /// lets go when hidden, so it does not fire on by itself once shown again.
+  void OnDisable() override;
 };
 
 }  // namespace rw

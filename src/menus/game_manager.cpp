@@ -23,9 +23,36 @@ void GameManager::OnRemove() {
 }
 
 void GameManager::FrameTick() {
+  if (returnToMenuAt_ && scene().time().unscaledTime >= *returnToMenuAt_) {
+    returnToMenuAt_.reset();
+    LoadThroughLoader(scene(), std::string(kMenuScene));
+    return;
+  }
   if (!isLoading || !currentLoadingOperation) return;
   SetProgress(currentLoadingOperation->progress());
-  if (currentLoadingOperation->done()) Hide();
+  if (!currentLoadingOperation->done()) return;
+  if (currentLoadingOperation->failed()) {
+    ShowFailure(*currentLoadingOperation);
+  } else {
+    Hide();
+  }
+}
+
+void GameManager::ShowFailure(const SceneLoadOperation& failed) {
+  // The menu failing too leaves nothing to go back to: the scene that asked stays.
+  if (failed.sceneName() == kMenuScene) {
+    Hide();
+    return;
+  }
+  if (errorText) {
+    const std::string name = failed.sceneName().empty()
+                                 ? "scene " + std::to_string(failed.buildIndex())
+                                 : failed.sceneName();
+    errorText->text = "Cannot load " + name + ": " + failed.error();
+  }
+  currentLoadingOperation.reset();
+  isLoading = false;
+  returnToMenuAt_ = scene().time().unscaledTime + kErrorSeconds;
 }
 
 void GameManager::Show(std::shared_ptr<const SceneLoadOperation> loadingOperation) {
@@ -35,6 +62,8 @@ void GameManager::Show(std::shared_ptr<const SceneLoadOperation> loadingOperatio
   }
   if (SceneObject* menu = scene().FindWithTag("MainMenu")) scene().Remove(*menu);
   object().SetActive(true);
+  if (errorText) errorText->text.clear();
+  returnToMenuAt_.reset();
   currentLoadingOperation = std::move(loadingOperation);
   SetProgress(0);
   isLoading = true;

@@ -5,7 +5,9 @@
 // finished-level flag from scene to scene.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene.h"
@@ -35,6 +37,8 @@ class GameManager : public Component {
   Ref<Image> fillImage;
   Ref<Text> percentLoadedText;
   Ref<Text> tipText;
+  /// Says why a load failed while the loader waits to go back to the menu.
+  Ref<Text> errorText;
   /// At least one entry; one is shown, picked at random, with every load.
   std::vector<std::string> tips;
   /// Set when a level has been finished; the menu shows its win screen and clears it.
@@ -42,6 +46,11 @@ class GameManager : public Component {
 
   std::shared_ptr<const SceneLoadOperation> currentLoadingOperation;
   bool isLoading = false;
+
+  /// The scene a failed load returns to.
+  static constexpr std::string_view kMenuScene = "MenuScene";
+  /// Real seconds a load error stays on the screen before the menu is loaded again.
+  static constexpr double kErrorSeconds = 4;
 
   void OnCreate() override;
   void OnRemove() override;
@@ -52,6 +61,13 @@ class GameManager : public Component {
   /// `progress` from 0 to 1: the bar's fill and the percentage, rounded up.
   void SetProgress(float progress);
   void Hide();
+
+ private:
+  /// The screen stays up with the error, then the menu loads: the failed load may have
+  /// started from the menu, which went when the screen came up.
+  void ShowFailure(const SceneLoadOperation& failed);
+
+  std::optional<double> returnToMenuAt_;  // unscaled time
 };
 
 /// Starts loading `sceneName` and shows the loader over it; without a loader in the scene

@@ -12,6 +12,7 @@ void GameManager::Describe(Schema<GameManager>& s) {
   s.Field("fillImage", &GameManager::fillImage);
   s.Field("percentLoadedText", &GameManager::percentLoadedText);
   s.Field("tipText", &GameManager::tipText);
+  s.Field("errorText", &GameManager::errorText);
   s.Field("tips", &GameManager::tips);
   s.Field("loadLevelWinScreen", &GameManager::loadLevelWinScreen);
 }

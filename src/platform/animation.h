@@ -201,37 +201,23 @@ AnimatorController ParseAnimatorController(std::string_view json, std::string_vi
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
-/// Controllers by name from a folder of JSON files (`<folder>/<name>.json`), each read
-/// once and shared by every animator that runs it.
-class AnimatorControllerLibrary {
- public:
-  explicit AnimatorControllerLibrary(std::filesystem::path folder);
-  /// Throws AnimationContentError when the name is not a plain file name, the file is
-  /// missing, or the controller is broken.
-  AnimatorControllerPtr Get(std::string_view name);
-
- private:
-  std::filesystem::path folder_;
-  std::map<std::string, AnimatorControllerPtr, std::less<>> controllers_;
-};
-
-/// The game's controllers from content/animators/.
-namespace AnimatorControllers {
-AnimatorControllerLibrary& Library();
-AnimatorControllerPtr Get(std::string_view name);
-}  // namespace AnimatorControllers
-
 /// Templates name their animator's controller ("zombie" for content/animators/zombie.json);
-/// "" means none.
+/// "" means none. Each controller is read once and shared by every animator that runs it;
+/// a name that is not plain, a missing file or a broken controller throws
+/// AnimationContentError.
 template <>
 struct AssetTraits<AnimatorControllerPtr> {
   static constexpr std::string_view kKind = "animator controller";
-  static void Assign(AnimatorControllerPtr& value, std::string_view name) {
-    value = name.empty() ? nullptr : AnimatorControllers::Get(name);
+  static constexpr std::string_view kFolder = "animators";
+  static AnimatorControllerPtr Read(const std::filesystem::path& folder, std::string_view name);
+  static void Assign(Assets& assets, AnimatorControllerPtr& value, std::string_view name) {
+    value = name.empty() ? nullptr : assets.Get<AnimatorControllerPtr>(name);
   }
-  /// Why the controller cannot be used, or "".
-  static std::string Check(std::string_view name);
+  static std::string Check(Assets& assets, std::string_view name) {
+    return assets.Library<AnimatorControllerPtr>().Check(name);
+  }
 };
+using AnimatorControllerLibrary = AssetLibrary<AnimatorControllerPtr>;
 
 /// Where a body keeps a bone that is not named after it.
 struct BonePath {

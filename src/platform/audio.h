@@ -50,43 +50,25 @@ class AudioContentError : public std::runtime_error {
 AudioClipPtr SynthesiseClip(std::string_view name, std::string_view recipeJson,
                             std::string_view source);
 
-/// Clips by name from a folder of recipes (`<folder>/<name>.json`), each synthesised once
-/// on first use.
-class AudioClipLibrary {
- public:
-  explicit AudioClipLibrary(std::filesystem::path folder);
-
-  /// The clip; throws AudioContentError when the name is not a plain recipe name, the
-  /// recipe is missing, or it is broken.
-  AudioClipPtr Get(std::string_view name);
-  bool Has(std::string_view name) const;
-  /// Every recipe name in the folder, sorted.
-  std::vector<std::string> Names() const;
-  const std::filesystem::path& folder() const { return folder_; }
-
- private:
-  std::filesystem::path folder_;
-  std::map<std::string, AudioClipPtr, std::less<>> clips_;
-};
-
-/// The game's clips from content/sounds/.
-namespace AudioClips {
-AudioClipLibrary& Library();
-/// Shorthand for Library().Get(name).
-AudioClipPtr Get(std::string_view name);
-}  // namespace AudioClips
-
-/// Clips are authored by recipe name ("rifle_shot"); an unknown or broken recipe throws
-/// AudioContentError, and "" means no clip.
+/// Clips are authored by recipe name ("rifle_shot" for content/sounds/rifle_shot.json),
+/// each synthesised once; an unknown or broken recipe throws AudioContentError, and ""
+/// means no clip.
 template <>
 struct AssetTraits<AudioClipPtr> {
   static constexpr std::string_view kKind = "audio clip";
-  static void Assign(AudioClipPtr& value, std::string_view name) {
-    value = name.empty() ? nullptr : AudioClips::Get(name);
+  static constexpr std::string_view kFolder = "sounds";
+  static AudioClipPtr Read(const std::filesystem::path& folder, std::string_view name);
+  static void Assign(Assets& assets, AudioClipPtr& value, std::string_view name) {
+    value = name.empty() ? nullptr : assets.Get<AudioClipPtr>(name);
   }
-  /// Why the recipe cannot make a clip, or "".
-  static std::string Check(std::string_view name);
+  static std::string Check(Assets& assets, std::string_view name) {
+    return assets.Library<AudioClipPtr>().Check(name);
+  }
 };
+using AudioClipLibrary = AssetLibrary<AudioClipPtr>;
+
+/// Every recipe name in a folder of sound recipes, sorted.
+std::vector<std::string> SoundRecipeNames(const std::filesystem::path& folder);
 
 /// Gain of a positional source at `distance` metres: 1 up to `minDistance`, then
 /// minDistance / distance, held at its value at `maxDistance` beyond it.

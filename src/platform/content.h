@@ -102,6 +102,8 @@ class ContentLibrary {
 
   const std::filesystem::path& directory() const;
   const ComponentRegistry& registry() const;
+  /// The sounds, animator controllers, materials and profiles this content's fields name.
+  Assets& assets();
 
   /// content/templates/<path>.json; `path` is slash-separated, ".json" optional.
   ContentResult<TemplateRef> LoadTemplate(std::string_view path);

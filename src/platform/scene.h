@@ -85,6 +85,7 @@ class Scene final : private ObjectLiveness {
   };
 
   bool IsAlive(ObjectId id) const override;
+  bool IsActive(ObjectId id) const override;
   std::uint32_t ActivationEpoch(ObjectId id) const override;
 
   SceneObject& NewObject(std::string name, Transform* parent, bool awake);
@@ -117,7 +118,9 @@ class Scene final : private ObjectLiveness {
   std::vector<DelayedRemoval> delayedRemovals_;
   struct RemovalLists {
     std::vector<ObjectId> batch;
-    std::vector<SceneObject*> requested, members, ordered, roots;
+    std::vector<SceneObject*> requested, members, ordered;
+    std::vector<std::pair<SceneObject*, std::size_t>> byObject;
+    std::vector<char> firstAsking;
   } removal_;
   std::vector<std::vector<ObjectId>> activationLists_;  // RefreshActivation's, by depth
   std::size_t activationDepth_ = 0;

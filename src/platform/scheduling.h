@@ -121,6 +121,8 @@ struct EndOfFrame {
 class ObjectLiveness {
  public:
   virtual bool IsAlive(ObjectId id) const = 0;
+  /// Alive and in the active hierarchy.
+  virtual bool IsActive(ObjectId id) const = 0;
   /// Changes every time the object leaves the active hierarchy.
   virtual std::uint32_t ActivationEpoch(ObjectId id) const = 0;
 
@@ -142,7 +144,8 @@ class Scheduler {
 
   /// Runs the routine's first step now and returns its handle. The routine stops when
   /// `runner` is removed or deactivated, or when the object of the component it is a
-  /// member of is removed.
+  /// member of is removed. On a `runner` that is not active the routine never runs and the
+  /// handle is empty.
   RoutineHandle Start(Routine routine, ObjectId runner);
   /// Abandons the routine at its current wait, with no clean-up step. Unknown or ended
   /// handles are ignored.
@@ -160,10 +163,10 @@ class Scheduler {
   void CancelAllRepeating(const Component* target);
   bool IsRepeating(const Component* target, std::string_view name) const;
 
-  /// Frame step 5: repeating calls that are due, then routines waiting on seconds or on
-  /// the next frame.
+  /// Frame step 5 (docs/architecture.md): repeating calls that are due, then routines waiting on
+  /// seconds or on the next frame.
   void RunDue();
-  /// Frame step 9: routines waiting for the end of the frame.
+  /// Frame step 9 (docs/architecture.md): routines waiting for the end of the frame.
   void RunEndOfFrame();
   /// Frees the routines whose runner or owner is gone or was deactivated since they started.
   void DropAbandoned();

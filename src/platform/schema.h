@@ -26,6 +26,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/color.h"
 #include "platform/layer_mask.h"
 #include "platform/math.h"
@@ -52,11 +53,11 @@ struct EnumTraits;
 
 /// Specialise for a type authored as an asset name (audio clips, materials, meshes):
 ///   static constexpr std::string_view kKind = "audio clip";
-///   static void Assign(T& value, std::string_view name);  // "" means none
+///   static void Assign(Assets& assets, T& value, std::string_view name);  // "" means none
 /// and, to have the loader refuse names of missing assets before it builds anything:
-///   static std::string Check(std::string_view name);  // why the name is unusable, or ""
+///   static std::string Check(Assets& assets, std::string_view name);  // why not, or ""
 /// Without Check, the loader tries Assign on a scratch value and refuses the name when it
-/// throws.
+/// throws. `assets` are those of the content being read (platform/assets.h).
 template <class T>
 struct AssetTraits;
 
@@ -69,7 +70,7 @@ struct AssetName {
 template <>
 struct AssetTraits<AssetName> {
   static constexpr std::string_view kKind = "asset";
-  static void Assign(AssetName& value, std::string_view name) { value.name = name; }
+  static void Assign(Assets&, AssetName& value, std::string_view name) { value.name = name; }
 };
 
 template <class T>
@@ -247,9 +248,9 @@ concept AuthoredEnum = std::is_enum_v<E> && requires {
 };
 
 template <class T>
-concept AuthoredAsset = requires(T& value, std::string_view name) {
+concept AuthoredAsset = requires(Assets& assets, T& value, std::string_view name) {
   { AssetTraits<T>::kKind } -> std::convertible_to<std::string_view>;
-  AssetTraits<T>::Assign(value, name);
+  AssetTraits<T>::Assign(assets, value, name);
 };
 
 template <class M>
@@ -322,21 +323,21 @@ ValueType MakeValueType() {
     ValueType type = simple(ValueKind::kAsset, "");
     type.assetKind = AssetTraits<M>::kKind;
     type.name = type.assetKind + " name";
-    type.assignAsset = [](void* value, std::string_view name) {
-      AssetTraits<M>::Assign(*static_cast<M*>(value), name);
+    type.assignAsset = [](Assets& assets, void* value, std::string_view name) {
+      AssetTraits<M>::Assign(assets, *static_cast<M*>(value), name);
     };
-    if constexpr (requires(std::string_view name) {
-                    { AssetTraits<M>::Check(name) } -> std::convertible_to<std::string>;
+    if constexpr (requires(Assets & assets, std::string_view name) {
+                    { AssetTraits<M>::Check(assets, name) } -> std::convertible_to<std::string>;
                   }) {
-      type.checkAsset = [](std::string_view name) -> std::string {
-        return AssetTraits<M>::Check(name);
+      type.checkAsset = [](Assets& assets, std::string_view name) -> std::string {
+        return AssetTraits<M>::Check(assets, name);
       };
     } else if constexpr (std::is_default_constructible_v<M>) {
       // Without a Check, an Assign that throws is what says the name is unusable.
-      type.checkAsset = [](std::string_view name) -> std::string {
+      type.checkAsset = [](Assets& assets, std::string_view name) -> std::string {
         M scratch{};
         try {
-          AssetTraits<M>::Assign(scratch, name);
+          AssetTraits<M>::Assign(assets, scratch, name);
         } catch (const std::exception& error) {
           return error.what();
         }

@@ -63,7 +63,7 @@ class VideoAds final : public SceneSystem {
   /// result is reported on the next frame. Queued results are used in order.
   void QueueResult(std::string_view placement, AdShowResult result);
 
-  /// Frame step 1: advances the video and delivers the results that are due.
+  /// Frame step 1 (docs/architecture.md): advances the video and delivers the results that are due.
   void PollInput() override;
 
  private:

@@ -36,10 +36,6 @@ int WaveReached(Scene& scene, int fallback) {
   return fallback;
 }
 
-void AddToStored(PreferenceStore* store, std::string_view key, int amount) {
-  if (store) AddToCounter(*store, key, amount);
-}
-
 }  // namespace
 
 void Player::OnCreate() {
@@ -149,14 +145,17 @@ void Player::Die() {
   cratesEarned = rewards.cratesEarned;
 
   PreferenceStore* store = PreferenceStore::Of(scene());
-  if (rewards.crateWon) AddToStored(store, keys::kCrates, 1);
-  ShowText(cratesEarnedText, rewards.crateWon ? "+1X" : "+0X");
-  AddToStored(store, keys::kMoney, moneyEarned);
-  ShowText(moneyEarnedText, WithNumber("+", moneyEarned));
+  // One transaction: a crash must not leave a crate without its money, or the reverse.
   if (store) {
-    const int best = store->GetInt(keys::kHighscore, 0);
-    if (best < waves) store->SetInt(keys::kHighscore, HighscoreAfterDeath(best, waves));
+    store->WriteTogether([&] {
+      if (rewards.crateWon) AddToCounter(*store, keys::kCrates, 1);
+      AddToCounter(*store, keys::kMoney, moneyEarned);
+      const int best = store->GetInt(keys::kHighscore, 0);
+      if (best < waves) store->SetInt(keys::kHighscore, HighscoreAfterDeath(best, waves));
+    });
   }
+  ShowText(cratesEarnedText, rewards.crateWon ? "+1X" : "+0X");
+  ShowText(moneyEarnedText, WithNumber("+", moneyEarned));
 
   const bool levelPlayer = playerShoot && playerShoot->levelPlayer;
   if (levelPlayer) {
@@ -194,9 +193,12 @@ void Player::Respawn() {
   for (SceneObject* zombie : scene().FindAllWithTag("Zombie")) {
     if (auto* target = zombie->GetComponent<ZombieTarget>()) target->Die();
   }
-  PreferenceStore* store = PreferenceStore::Of(scene());
-  if (CrateWon(cratesEarned, waves)) AddToStored(store, keys::kCrates, -1);
-  AddToStored(store, keys::kMoney, -moneyEarned);
+  if (PreferenceStore* store = PreferenceStore::Of(scene())) {
+    store->WriteTogether([&] {
+      if (CrateWon(cratesEarned, waves)) AddToCounter(*store, keys::kCrates, -1);
+      AddToCounter(*store, keys::kMoney, -moneyEarned);
+    });
+  }
 
   dead = false;
   // The death tipped the body over and freed it to spin; the body controller needs it
@@ -212,6 +214,11 @@ void Player::Respawn() {
   if (playerShoot) playerShoot->SwitchWeapon(playerShoot->EquippedWeapon(1));
   SetBool(playerAnimator, "Dead", false);
   SetBool(canvasAnimator, "Revive", true);
+  // Blows on the corpse set the flash and the head shake; the revived player, at full
+  // health, must not see them play out.
+  for (const Ref<Animator>& animator : {canvasAnimator, playerHeadAnimator}) {
+    if (animator) animator->ResetTrigger("TakeDamage");
+  }
 }
 
 void Player::WithdrawSecondLife() {

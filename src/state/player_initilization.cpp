@@ -1,6 +1,10 @@
 #include "state/player_initilization.h"
 
+#include <cmath>
+#include <string>
+
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/rendering.h"
 #include "player/player.h"
@@ -28,6 +32,45 @@ void ApplyFiringScheme(const FiringScheme& scheme, PlayerShoot& shooter, const P
   }
 }
 
+// The engine's frame-rate cap is meant for what a screen can show; below this a level
+// cannot be played, above it the cap means nothing.
+constexpr int kLowestTargetFps = 10;
+constexpr int kHighestTargetFps = 1000;
+
+void ReportUnusable(std::string_view key, const std::string& stored, const std::string& reason,
+                    const std::string& fallback) {
+  log::Error("stored setting \"" + std::string(key) + "\" = " + stored + " " + reason +
+             "; playing with " + fallback + " (the store keeps its value)");
+}
+
+/// The stored integer, or `fallback` with a log line when `usable` refuses it. Nothing is
+/// written: a damaged value is never repeated into the store, and a value meant for another
+/// version of the game survives.
+template <class Usable>
+int StoredInt(const PreferenceStore& store, std::string_view key, int fallback, const char* reason,
+              Usable usable) {
+  const int stored = store.GetInt(key);
+  if (usable(stored)) return stored;
+  ReportUnusable(key, std::to_string(stored), reason, std::to_string(fallback));
+  return fallback;
+}
+
+float StoredSensitivity(const PreferenceStore& store, std::string_view key, float fallback) {
+  const float stored = store.GetFloat(key);
+  if (std::isfinite(stored)) return stored;
+  ReportUnusable(key, std::to_string(stored), "is not a number", std::to_string(fallback));
+  return fallback;
+}
+
+int StoredWeapon(const PreferenceStore& store, std::string_view key, int fallback,
+                 const PlayerShoot& shooter) {
+  return StoredInt(store, key, fallback, "is no weapon of this player", [&](int id) {
+    // 0 is an empty slot, which the loadout allows.
+    return id == 0 ||
+           (id > 0 && id < static_cast<int>(shooter.weapons.size()) && shooter.weapons[id]);
+  });
+}
+
 }  // namespace
 
 void PlayerInitilization::OnCreate() {
@@ -38,12 +81,16 @@ void PlayerInitilization::OnCreate() {
   PlayerShoot* shooter = playerObject ? playerObject->GetComponent<PlayerShoot>() : nullptr;
   if (store && playerObject) {
     if (FirstPersonBody* body = playerObject->GetComponent<FirstPersonBody>()) {
-      body->SetLookSensitivity(store->GetFloat(keys::kLookSensitivity));
+      body->SetLookSensitivity(
+          StoredSensitivity(*store, keys::kLookSensitivity, first_run::kLookSensitivity));
     }
     if (shooter) {
-      shooter->SetEquippedWeapon(1, store->GetInt(keys::kPrimaryWeapon));
-      shooter->SetEquippedWeapon(2, store->GetInt(keys::kSecondaryWeapon));
-      shooter->SetEquippedWeapon(3, store->GetInt(keys::kMeleeWeapon));
+      shooter->SetEquippedWeapon(
+          1, StoredWeapon(*store, keys::kPrimaryWeapon, first_run::kPrimaryWeapon, *shooter));
+      shooter->SetEquippedWeapon(
+          2, StoredWeapon(*store, keys::kSecondaryWeapon, first_run::kSecondaryWeapon, *shooter));
+      shooter->SetEquippedWeapon(
+          3, StoredWeapon(*store, keys::kMeleeWeapon, first_run::kMeleeWeapon, *shooter));
       ApplyFiringScheme(FiringSchemeFor(store->GetInt(keys::kAutomaticShoot)), *shooter,
                         playerObject->GetComponent<Player>());
     }
@@ -53,9 +100,17 @@ void PlayerInitilization::OnCreate() {
     shooter->UpdateAmmo();
   }
   if (!store) return;
-  if (shooter) shooter->aimSensitivityMultiplier = store->GetFloat(keys::kAimSensitivity);
-  Renderer::Of(scene()).quality.targetFrameRate = store->GetInt(keys::kTargetFps);
-  SetGraphicsQuality(store->GetInt(keys::kGraphicsQuality));
+  if (shooter) {
+    shooter->aimSensitivityMultiplier =
+        StoredSensitivity(*store, keys::kAimSensitivity, first_run::kAimSensitivity);
+  }
+  Renderer::Of(scene()).quality.targetFrameRate =
+      StoredInt(*store, keys::kTargetFps, first_run::kTargetFps, "is no usable frame rate",
+                [](int fps) { return fps >= kLowestTargetFps && fps <= kHighestTargetFps; });
+  const int quality =
+      StoredInt(*store, keys::kGraphicsQuality, first_run::kGraphicsQuality, "is no quality level",
+                [](int level) { return FindGraphicsQualityLevel(level).has_value(); });
+  ApplyGraphicsQuality(quality, Profile(), Renderer::Of(scene()).quality, lights.get());
 }
 
 void PlayerInitilization::FrameTick() {
@@ -66,7 +121,12 @@ void PlayerInitilization::FrameTick() {
 }
 
 void PlayerInitilization::SetGraphicsQuality(int graphicsQuality) {
-  ApplyGraphicsQuality(graphicsQuality, Profile(), Renderer::Of(scene()).quality, lights.get());
+  // A level outside the table is neither applied nor stored, where it would spoil the next
+  // start-up too.
+  if (!ApplyGraphicsQuality(graphicsQuality, Profile(), Renderer::Of(scene()).quality,
+                            lights.get())) {
+    return;
+  }
   if (PreferenceStore* store = PreferenceStore::Of(scene())) {
     store->SetInt(keys::kGraphicsQuality, graphicsQuality);
   }

@@ -13,6 +13,9 @@ struct PostProcessProfile;
 /// Sits in every playable level. On creation it applies the stored settings and loadout to
 /// the player (the object tagged "Player"): look and aim sensitivity, the equipped weapons,
 /// the firing scheme with the fire joystick, the frame-rate cap and the graphics quality.
+/// A stored value the level cannot use (an unknown weapon id, a frame rate outside 10 to
+/// 1000, a quality outside 0 to 3, a sensitivity that is not a number) gives way to its
+/// first-run value with one log line, and stays in the store as it is.
 class PlayerInitilization : public Component {
  public:
   static constexpr std::string_view kPlayerTag = "Player";
@@ -30,8 +33,8 @@ class PlayerInitilization : public Component {
   /// With --dev only: holding J deletes every stored key, in every frame it is held.
   void FrameTick() override;
 
-  /// Applies a graphics quality level (0 to 3) to this level and stores it, also when it
-  /// is outside the table (then nothing is applied).
+  /// Applies a graphics quality level (0 to 3) to this level and stores it; a level
+  /// outside the table changes nothing.
   void SetGraphicsQuality(int graphicsQuality);
 
  private:

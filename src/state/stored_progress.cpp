@@ -12,13 +12,13 @@ void RunFirstTimeSetup(PreferenceStore& store, std::vector<int>& unlockedWeapons
   if (!store.HasKey(keys::kFirstTimeSetup)) {
     store.WriteTogether([&] {
       store.SetInt(keys::kMoney, 75);
-      store.SetInt(keys::kTargetFps, 60);
-      store.SetInt(keys::kGraphicsQuality, 2);
-      store.SetFloat(keys::kLookSensitivity, 0.25f);
-      store.SetInt(keys::kPrimaryWeapon, 5);
-      store.SetInt(keys::kSecondaryWeapon, 2);
-      store.SetInt(keys::kMeleeWeapon, 3);
-      store.SetFloat(keys::kAimSensitivity, 0.75f);
+      store.SetInt(keys::kTargetFps, first_run::kTargetFps);
+      store.SetInt(keys::kGraphicsQuality, first_run::kGraphicsQuality);
+      store.SetFloat(keys::kLookSensitivity, first_run::kLookSensitivity);
+      store.SetInt(keys::kPrimaryWeapon, first_run::kPrimaryWeapon);
+      store.SetInt(keys::kSecondaryWeapon, first_run::kSecondaryWeapon);
+      store.SetInt(keys::kMeleeWeapon, first_run::kMeleeWeapon);
+      store.SetFloat(keys::kAimSensitivity, first_run::kAimSensitivity);
       store.SetInt(keys::kAutomaticShoot, 0);
       store.SetInt(keys::kFirstTimeSetup, 1);
       store.SetInt(keys::kCrates, 1);

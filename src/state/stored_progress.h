@@ -10,6 +10,18 @@
 
 namespace rw {
 
+/// First-run values of the settings and loadout; also what a level falls back to when a
+/// stored one cannot be used.
+namespace first_run {
+inline constexpr int kTargetFps = 60;
+inline constexpr int kGraphicsQuality = 2;
+inline constexpr float kLookSensitivity = 0.25f;
+inline constexpr int kPrimaryWeapon = 5;
+inline constexpr int kSecondaryWeapon = 2;
+inline constexpr int kMeleeWeapon = 3;
+inline constexpr float kAimSensitivity = 0.75f;
+}  // namespace first_run
+
 /// Run by the menu on its first frame. When "FirstTimeSetup" is absent, writes every
 /// first-run value, appends the equipped primary, secondary and melee weapons (5, 2, 3) to
 /// `unlockedWeapons` and stores that list; the set-up is stored as a whole or not at all, so

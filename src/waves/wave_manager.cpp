@@ -69,7 +69,7 @@ Routine WaveManager::SpawnZombie(bool bossLevel) {
       ShowCount(zombieCountText, "ZOMBIES ALIVE: ", totalZombieCount);
     }
   }
-  zombieSpawnAmount += zombieSpawnAmountIncrement;
+  zombieSpawnAmount = GrownAmount(zombieSpawnAmount, zombieSpawnAmountIncrement);
   StartRoutine(WaveDelay());
 }
 

@@ -1,5 +1,9 @@
 #include "waves/wave_rules.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "common/content_errors.h"
 #include "platform/ui.h"
 
@@ -21,6 +25,12 @@ bool IsBossWave(int wave, int period) {
 
 int BatchSize(int amount, int batches) {
   return batches > 0 ? amount / batches : 0;
+}
+
+int GrownAmount(int amount, int increment) {
+  const std::int64_t grown = std::int64_t{amount} + increment;
+  return static_cast<int>(std::clamp<std::int64_t>(grown, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
 }
 
 int DrawOrdinaryTemplate(Random& random, const std::vector<float>& probabilities,

@@ -27,6 +27,10 @@ bool IsBossWave(int wave, int period);
 /// there are no batches.
 int BatchSize(int amount, int batches);
 
+/// The next wave's amount: `amount` plus `increment`, held at the ends of the int range
+/// however extreme the authored values.
+int GrownAmount(int amount, int increment);
+
 /// What one wave manager needs to report its content faults and name its fields.
 struct WaveContent {
   const Component& owner;

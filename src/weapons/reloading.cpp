@@ -83,7 +83,8 @@ void PlayerShoot::UpdateAmmo() {
   PlayerWeapon* held = weapon();
   if (!held) return;
   ShowText(ammoText, AmmoText(held->ammoInMag, totalAmmo, infiniteAmmo));
-  if (!infiniteAmmo || !ammoCircleBar) return;
+  // The bar is the magazine's gauge whether or not the reserve is counted.
+  if (!ammoCircleBar) return;
   if (held->magazineSize != 0) {
     SetFill(ammoCircleBar, static_cast<float>(held->ammoInMag) / held->magazineSize);
     return;

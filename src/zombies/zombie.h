@@ -139,6 +139,7 @@ class Zombie : public ZombieTarget {
   void SetGaitParameter(int gait);
   void PlayPainSound();
   void FreeRagdoll();
+  void TakeOutHitBoxes();
   void ReportKill();
   bool SeesPlayer();
   /// Where the player's body is, not the rig's origin: a ray to the feet grazes the floor.

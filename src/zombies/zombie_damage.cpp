@@ -118,6 +118,18 @@ Routine Zombie::DisableRagdoll() {
     if (ragdollRbs[i]) ragdollRbs[i]->isKinematic = true;
     if (i < ragdollColliders.size() && ragdollColliders[i]) ragdollColliders[i]->enabled = false;
   }
+  TakeOutHitBoxes();
+}
+
+void Zombie::TakeOutHitBoxes() {
+  // The hit boxes are triggers on the shot layers: left on, they would stop every shot
+  // aimed past the frozen corpse until it is removed.
+  for (Collider* collider : object().GetComponentsInChildren<Collider>(true)) {
+    const SceneObject& part = collider->object();
+    if (part.CompareTag("ZombieHitBox") || part.CompareTag("ZombieHeadHitBox")) {
+      collider->enabled = false;
+    }
+  }
 }
 
 }  // namespace rw

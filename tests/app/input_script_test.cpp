@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
@@ -11,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/ui.h"
+#include "support/temp_directory.h"
 #include "support/world.h"
 
 namespace rw {
@@ -35,6 +40,23 @@ TEST(InputScript, BrokenScriptsNameTheEventAndTheFieldAtFault) {
        "event 0: 'button' must be"},
       {R"({"events": [{"press": ""}]})", "event 0: 'press' must be the path"},
       {R"({"events": [{"drag": {"from": [0, 0]}}]})", "event 0: 'drag' must be"},
+      // Numbers beyond what the reader or the game can hold.
+      {R"({"events": [{"key": "R"}, {"at": 1e999, "key": "R"}]})", "event 1: 'at': number"},
+      {R"({"events": [{"key": "R", "hold": -1e999}]})", "event 0: 'hold': number"},
+      {R"({"events": [{"key": "R"}, 1e999]})", "event 1: number overflow"},
+      {R"({"events": [{"drag": {"from": [0, 0], "to": [1, 1], "seconds": 1e400}}]})",
+       "event 0: 'drag.seconds': number"},
+      {R"({"events": [{"tap": [1e39, 2]}]})", "event 0: 'tap' must be [x, y]"},
+      {R"({"events": [{"tap": [1, 2], "finger": 4294967296}]})", "event 0: 'finger' must be"},
+      {R"({"events": [{"tap": [1, 2], "finger": 18446744073709551615}]})",
+       "event 0: 'finger' must be"},
+      // Misspelt and stray fields, and events that try to do two things.
+      {R"({"events": [{"key": "R", "hld": 2}]})", "event 0: unknown field 'hld'"},
+      {R"({"events": [{"press": "Menu/Play", "finger": 1}]})", "event 0: unknown field 'finger'"},
+      {R"({"events": [{"drag": {"from": [0, 0], "to": [1, 1], "secs": 1}}]})",
+       "event 0: unknown field 'drag.secs'"},
+      {R"({"events": [{"key": "R", "tap": [1, 2]}]})", "event 0: has both 'key' and 'tap'"},
+      {R"({"events": [], "evnets": []})", "unknown field 'evnets'"},
       {R"({"device": "gamepad", "events": []})", "script.json: 'device' must be"},
   };
   for (const auto& c : cases) {
@@ -69,6 +91,36 @@ TEST(InputScript, MissingFileIsNamed) {
   auto result = ReadInputScript("/nonexistent/script.json");
   ASSERT_TRUE(std::holds_alternative<std::string>(result));
   EXPECT_EQ(std::get<std::string>(result), "/nonexistent/script.json: cannot be read");
+}
+
+// A wrong path must not read a device or a huge file into memory, nor wait on a pipe.
+TEST(InputScript, OnlyRegularFilesUpToTheLimitAreRead) {
+  testing::TempDirectory directory;
+  const std::filesystem::path pipe = directory.path() / "pipe.json";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::filesystem::path huge = directory.path() / "huge.json";
+  std::ofstream(huge).put(' ');
+  std::filesystem::resize_file(huge, kInputScriptMaxBytes + 1);  // sparse: costs no disk
+  const std::filesystem::path fits = directory.path() / "fits.json";
+  std::ofstream(fits) << R"({"events": [{"key": "R"}]})";
+
+  const struct {
+    std::filesystem::path file;
+    std::string message;
+  } cases[] = {
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {pipe, pipe.string() + ": not a regular file"},
+      {directory.path(), directory.path().string() + ": not a regular file"},
+      {huge, huge.string() + ": larger than " + std::to_string(kInputScriptMaxBytes) + " bytes"},
+  };
+  for (const auto& c : cases) {
+    auto result = ReadInputScript(c.file);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.file;
+    EXPECT_EQ(std::get<std::string>(result), c.message);
+  }
+  auto read = ReadInputScript(fits);
+  ASSERT_TRUE(std::holds_alternative<InputScript>(read)) << std::get<std::string>(read);
+  EXPECT_EQ(std::get<InputScript>(read).events.size(), 2u);
 }
 
 class Counter : public Component {

@@ -169,5 +169,28 @@ TEST_F(BodyControllerTest, PausedGameDoesNotTurnTheView) {
   EXPECT_FLOAT_EQ(Angle(camera.transform.localRotation, Quaternion(1, 0, 0, 0)), 0);
 }
 
+TEST_F(BodyControllerTest, RunningOverACrestTheBodyKeepsToTheSlopeBelow) {
+  // A plateau whose top is y = 2 for z < 0, and a ramp falling away from its edge at 20°.
+  SceneObject& plateau = world.Create("Plateau");
+  plateau.transform.localPosition = {0, 1, -5};
+  plateau.AddComponent<BoxCollider>().size = {20, 2, 10};
+  SceneObject& ramp = world.Create("Ramp");
+  ramp.transform.localRotation = Euler(20, 0, 0);
+  ramp.transform.localPosition =
+      Vector3(0, 2, 0) - ramp.transform.localRotation * Vector3(0, 0.1f, -4);
+  ramp.AddComponent<BoxCollider>().size = {20, 0.2f, 8};
+  player.transform.SetPosition({0, 3, -8});
+  world.Step(20);
+  ASSERT_TRUE(controller.Grounded());
+  controller.RunAxis = {0, 1};
+  int airborne = 0;
+  for (int tick = 0; tick < 200 && player.transform.position().z < 4; ++tick) {
+    world.Step();
+    if (player.transform.position().z > 0.5f && !controller.Grounded()) ++airborne;
+  }
+  // Left to fly, the body clears the ramp for 27 ticks before it lands on it.
+  EXPECT_LE(airborne, 15);
+}
+
 }  // namespace
 }  // namespace rw::testing

@@ -3,23 +3,13 @@
 #include "controls/rigidbody_first_person_controller.h"
 #include "controls/touchscreen_controller.h"
 #include "platform/ui.h"
+#include "player/player.h"
 #include "support/shipped_yard.h"
 #include "weapons/player_shoot.h"
 #include "weapons/player_weapon.h"
 
 namespace rw::testing {
 namespace {
-
-/// The shown object under `root` whose label reads `text`, or null.
-SceneObject* Labelled(SceneObject& root, std::string_view text) {
-  if (const Text* label = root.GetComponent<Text>()) {
-    if (label->text == text && root.activeInHierarchy()) return &root;
-  }
-  for (SceneObject* child : root.transform.children()) {
-    if (SceneObject* found = Labelled(*child, text)) return found;
-  }
-  return nullptr;
-}
 
 // The Yard's player rig and HUD, played with scripted fingers and keys at a 1920x1080
 // screen (one UI unit per pixel).
@@ -170,7 +160,7 @@ TEST_F(ShippedHud, MovementStickComesToWhereTheThumbLandsAndHidesAtRest) {
 
 TEST_F(ShippedHud, TheControlLabelledFireFiresAndTurnsTheView) {
   yard.Step();
-  SceneObject* label = Labelled(yard.Hud(""), "FIRE");
+  SceneObject* label = ShownText(yard.Hud(""), "FIRE");
   ASSERT_NE(label, nullptr);
   const Vector2 at = label->GetComponent<RectTransform>()->screenRect().center();
   const int loaded = shooter.currentWeapon->ammoInMag;
@@ -205,6 +195,42 @@ TEST_F(ShippedHud, CrosshairOpensWhileWalking) {
   yard.StepSeconds(1);
   EXPECT_NEAR(across(), 30, 0.5f) << "walking";
   EXPECT_NEAR(upright(), 30, 0.5f) << "walking";
+}
+
+TEST_F(ShippedHud, AmmoBarEmptiesWithTheMagazineAndFillsWithTheReload) {
+  yard.Step();
+  const Image& bar = *yard.Hud("Playing/WeaponUI/AmmoBar").GetComponent<Image>();
+  EXPECT_FLOAT_EQ(bar.fillAmount, 1);
+  const Vector2 fire = yard.Centre("Playing/ShootJoystick");
+  yard.input().TouchDown(0, fire, yard.now());
+  yard.StepSeconds(0.5);
+  yard.input().TouchUp(0, fire, yard.now());
+  yard.Step(2);
+  const PlayerWeapon& rifle = *shooter.currentWeapon;
+  ASSERT_LT(rifle.ammoInMag, 30);
+  EXPECT_FLOAT_EQ(bar.fillAmount, rifle.ammoInMag / 30.0f);
+  yard.input().Tap(0, yard.Centre("Playing/ReloadButton"), yard.now(), 0.1);
+  yard.StepSeconds(3);
+  EXPECT_EQ(rifle.ammoInMag, 30);
+  EXPECT_FLOAT_EQ(bar.fillAmount, 1);
+}
+
+TEST_F(ShippedHud, FireStickHiddenByAHealUnderTheThumbIsLetGo) {
+  yard.Step();
+  shooter.totalHealthItems = 1;
+  yard.player().GetComponent<Player>()->TakeDamage(30);
+  const Vector2 fire = yard.Centre("Playing/ShootJoystick");
+  yard.input().TouchDown(0, fire, yard.now());
+  yard.Step(2);
+  ASSERT_TRUE(shooter.shooting);
+  yard.input().Tap(1, yard.Centre("Playing/HealButton"), yard.now(), 0.1);
+  yard.StepSeconds(0.5);
+  ASSERT_FALSE(yard.Hud("Playing/ShootJoystick").activeSelf()) << "no firing while healing";
+  yard.input().TouchUp(0, fire, yard.now());  // the thumb lifts meanwhile
+  yard.StepSeconds(3);
+  ASSERT_TRUE(yard.Hud("Playing/ShootJoystick").activeSelf());
+  yard.Step(2);
+  EXPECT_FALSE(shooter.shooting) << "no thumb is on the stick";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/rigidbody_first_person_controller.h"
+#include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "support/game_stage.h"
@@ -39,6 +40,38 @@ TEST_F(YardContent, EverySpawnPointStandsOnTheNavigationMeshInsideTheWalls) {
     EXPECT_TRUE(hit.hit) << spawner->object().name;
   }
   EXPECT_TRUE(waves->infiniteWaves);
+}
+
+TEST(YardNavigationSettings, ExtremeSettingsAreNamedWithTheSceneInsteadOfOverflowing) {
+  struct Case {
+    NavMeshSettings settings;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{.voxelSize = 1e-9f}, "'voxelSize' needs"},
+      {{.agentRadius = 1e30f, .voxelSize = 0.2f}, "'agentRadius' needs"},
+      // With the voxel size following the radius the grid fits, but nothing is walkable.
+      {{.agentRadius = 1e6f, .voxelSize = 0}, "nothing is walkable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mentions);
+    World world;
+    GameStage stage{world.scene()};
+    ASSERT_FALSE(stage.loader->LoadNow("Yard").has_value());
+    auto* surface = world.scene().Find("Navigation")->GetComponent<NavMeshSurface>();
+    ASSERT_NE(surface, nullptr);
+    surface->settings = c.settings;
+    log::LogCapture log;
+    world.Step();  // the mesh is built on the level's first frame
+    std::string errors;
+    for (const log::Line& line : log.lines()) {
+      if (line.level == log::Level::kError) errors += line.text + "\n";
+    }
+    EXPECT_NE(errors.find("scene \"Yard\", navigation mesh of 'Navigation': "), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find(c.mentions), std::string::npos) << errors;
+    EXPECT_TRUE(Navigation::Of(world.scene())->navMesh().empty());
+  }
 }
 
 TEST_F(YardContent, WalkingIntoTheLadderPutsThePlayerOnIt) {

@@ -45,7 +45,7 @@ TEST(YardPlays, StandingStillKeepsThePlayerWholeAtTheSpawnUnderTheFullHud) {
   EXPECT_LT(Speed(now), 0.05);
   EXPECT_NEAR(Coordinate(now, 0), Coordinate(start, 0), 0.05);
   EXPECT_NEAR(Coordinate(now, 2), Coordinate(start, 2), 0.05);
-  EXPECT_EQ(ShownText(now, "WaveHUD/Wave"), "WAVE 1");
+  EXPECT_EQ(ShownText(now, kPlaying + "Waves/Wave"), "WAVE 1");
   EXPECT_EQ(ShownText(now, kPlaying + "Health/Text"), "100");
   EXPECT_EQ(ShownText(now, kPlaying + "WeaponUI/AmmoText"), "30/90");
   for (const char* control : {"ShootJoystick", "ReloadButton", "AimButton", "SwitchWeaponButton",
@@ -182,6 +182,29 @@ TEST(YardPlays, TheFireStickSpendsRoundsAndTheReloadButtonRefillsTheMagazine) {
             "30/" + std::to_string(90 - (30 - left)));
 }
 
+double LeftEdge(const Json& snapshot, const std::string& path) {
+  const Json* element = ShownElement(snapshot, path);
+  return element ? (*element)["rect"][0].get<double>() : 0;
+}
+
+TEST(YardPlays, TheCrosshairOpensWhileFiringAndClosesAfter) {
+  YardPlay play(std::string(R"({"events": [
+      {"at": 0.5, "tap": )") +
+                kFireStick + R"(, "finger": 1, "hold": 0.5}]})");
+  const std::string left = kPlaying + "Crosshair/Left";
+  const std::string right = kPlaying + "Crosshair/Right";
+  play.PlayUntil(0.4);
+  const Json rest = play.See();
+  play.PlayUntil(0.95);
+  const Json firing = play.See();
+  EXPECT_LT(LeftEdge(firing, left), LeftEdge(rest, left) - 10);
+  EXPECT_GT(LeftEdge(firing, right), LeftEdge(rest, right) + 10);
+  play.PlayUntil(4);
+  const Json after = play.See();
+  EXPECT_NEAR(LeftEdge(after, left), LeftEdge(rest, left), 1);
+  EXPECT_NEAR(LeftEdge(after, right), LeftEdge(rest, right), 1);
+}
+
 TEST(YardPlays, EachTapOnSwapTakesTheNextWeapon) {
   YardPlay play(R"({"events": [
       {"at": 0.5, "press": "Player/HUD/Playing/SwitchWeaponButton"},
@@ -218,6 +241,22 @@ TEST(YardPlays, DyingShowsTheGameOverScreenWithTheSecondLifeRestartAndMenu) {
     EXPECT_TRUE(Shown(over, kGameOver + button)) << button;
   }
   EXPECT_FALSE(Shown(over, kPlaying + "ShootJoystick")) << "the playing HUD is gone";
+}
+
+TEST(YardPlays, StandingIdleTheZombiesFindThePlayerAndKillIt) {
+  YardPlay play(R"({"events": []})");
+  double t = 0;
+  for (; t < 240 && !play.See()["player"]["dead"].get<bool>(); t += 1) play.PlayUntil(t);
+  ASSERT_TRUE(play.See()["player"]["dead"]) << "still alive after 240 s at the spawn";
+  play.PlayUntil(t + 1);
+  const Json over = play.See();
+  EXPECT_LE(over["player"]["health"], 0);
+  EXPECT_EQ(ShownText(over, kPlaying + "Health/Text"), "") << "the playing HUD is gone";
+  EXPECT_EQ(ShownText(over, kGameOver + "Statistics1"), "Kills: 0");
+  EXPECT_EQ(ShownText(over, kGameOver + "Statistics2"), "Waves: 0");
+  for (const char* button : {"SecondLifeButton", "RestartButton", "MenuButton"}) {
+    EXPECT_TRUE(Shown(over, kGameOver + button)) << button;
+  }
 }
 
 TEST(YardPlays, AWatchedSecondLifeVideoRevivesThePlayerUnderThePlayingHud) {
@@ -274,7 +313,7 @@ TEST(YardPlays, RestartingFromTheGameOverScreenBuildsTheYardAfresh) {
   EXPECT_EQ(again["player"]["health"], 100);
   EXPECT_NEAR(Coordinate(again, 2), Coordinate(start, 2), 0.05) << "back at the spawn";
   EXPECT_FALSE(Shown(again, kGameOver + "RestartButton"));
-  EXPECT_EQ(ShownText(again, "WaveHUD/Wave"), "WAVE 1");
+  EXPECT_EQ(ShownText(again, kPlaying + "Waves/Wave"), "WAVE 1");
 }
 
 TEST(YardPlays, TheMenuButtonOfTheGameOverScreenOpensTheMenu) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "menus/game_manager.h"
@@ -88,15 +89,35 @@ TEST_F(Loader, LoadShowsProgressThenHidesAndTheArrivingCopyRemovesItself) {
   GameManager::wave = 1;
 }
 
-TEST_F(Loader, FailedLoadHidesTheScreenAndKeepsTheScene) {
+TEST_F(Loader, FailedLoadKeepsTheScreenUpAWhileThenReturnsToTheMenu) {
   log::LogCapture quiet;
   LoadThroughLoader(stage.scene(), 7);
   stage.FinishLoading();
   stage.world.Step();
   EXPECT_FALSE(manager->isLoading);
+  EXPECT_TRUE(manager->object().activeSelf()) << "the menu is gone; the screen stays";
+  ASSERT_EQ(quiet.lines().size(), 1u);
+
+  stage.world.StepSeconds(GameManager::kErrorSeconds + 0.1);
+  stage.FinishLoading();
+  stage.world.Step();
   EXPECT_FALSE(manager->object().activeSelf());
   EXPECT_EQ(stage.loader->activeSceneName(), "MenuScene");
-  ASSERT_EQ(quiet.lines().size(), 1u);
+  EXPECT_NE(stage.scene().FindWithTag("MainMenu"), nullptr);
+}
+
+TEST_F(Loader, AFailedMenuLoadHidesTheScreenAndKeepsTheScene) {
+  ASSERT_FALSE(stage.loader->LoadNow("Street").has_value());
+  stage.world.Step();
+  log::LogCapture quiet;
+  std::ofstream(stage.directory.path() / "scenes" / "MenuScene.json") << "{broken";
+  LoadThroughLoader(stage.scene(), std::string("MenuScene"));
+  stage.FinishLoading();
+  stage.world.Step();
+  EXPECT_FALSE(manager->object().activeSelf());
+  EXPECT_EQ(stage.loader->activeSceneName(), "Street");
+  stage.world.StepSeconds(GameManager::kErrorSeconds + 0.1);
+  EXPECT_EQ(stage.loader->activeSceneName(), "Street") << "no second try";
 }
 
 TEST_F(Loader, ProgressFillsTheBarAndRoundsThePercentageUp) {

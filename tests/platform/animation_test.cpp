@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/animation.h"
+#include "platform/content.h"
 #include "platform/log.h"
 #include "platform/ui/image.h"
 #include "support/world.h"
@@ -61,6 +62,23 @@ class AnimatorTest : public ::testing::Test {
   Animator& animator = world.CreateWith<Animator>("Gate");
   Transform* door = nullptr;
 };
+
+TEST_F(AnimatorTest, AnExtremePlaybackRateHoldsTheClipInsteadOfSamplingPastItsKeys) {
+  // At rates near the float limit a frame's clock step is infinite: its clip time would be
+  // NaN, and the key search would run off the end of the keys.
+  SceneObject& ramp = world.Create("Ramp");
+  Animator& racing = ramp.AddComponent<Animator>();
+  racing.controller = Controller(R"({"states": [{"name": "Rise", "clip": {"length": 2,
+    "tracks": [{"path": "", "property": "position", "keys": [[0, [0, 0, 0]], [1, [0, 5, 0]],
+                                                             [2, [0, 10, 0]]]}]}}]})");
+  racing.speed = 3e38f;
+  for (float step : {2.0f, 2.0f, 0.05f}) {
+    racing.Advance(step);
+    EXPECT_TRUE(std::isfinite(ramp.transform.localPosition.y)) << ramp.transform.localPosition.y;
+    EXPECT_GE(ramp.transform.localPosition.y, 0.0f);
+    EXPECT_LE(ramp.transform.localPosition.y, 10.0f);
+  }
+}
 
 TEST_F(AnimatorTest, ABoolCrossFadesToItsStateAndBack) {
   world.Step();
@@ -481,8 +499,10 @@ TEST(AnimatorControllerContent, AnimatorsAreAuthoredWithControllersByNameAndABon
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->type->assetKind, "animator controller");
   ASSERT_NE(controller->type->checkAsset, nullptr);
-  EXPECT_NE(controller->type->checkAsset("no_such_controller").find("no_such_controller.json"),
-            std::string::npos);
+  Assets assets(DefaultContentDirectory());
+  EXPECT_NE(
+      controller->type->checkAsset(assets, "no_such_controller").find("no_such_controller.json"),
+      std::string::npos);
   const FieldInfo* bones = type->FindField("boneMap");
   ASSERT_NE(bones, nullptr);
   ASSERT_EQ(bones->type->kind, ValueKind::kList);

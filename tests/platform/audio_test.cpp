@@ -6,6 +6,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio/audio_backend.h"
+#include "platform/content.h"
 #include "support/world.h"
 
 namespace rw {
@@ -274,9 +275,9 @@ TEST_F(ClipLibraryTest, FindsClipsByNameAndMakesEachOnce) {
   EXPECT_EQ(clip->name(), "beep");
   EXPECT_NEAR(clip->length(), 0.25f, 1e-4f);
   EXPECT_EQ(library.Get("beep"), clip);
-  EXPECT_TRUE(library.Has("beep"));
-  EXPECT_FALSE(library.Has("boop"));
-  EXPECT_EQ(library.Names(), std::vector<std::string>{"beep"});
+  EXPECT_EQ(library.Check("beep"), "");
+  EXPECT_NE(library.Check("boop"), "");
+  EXPECT_EQ(SoundRecipeNames(folder), std::vector<std::string>{"beep"});
 }
 
 TEST_F(ClipLibraryTest, ABadRecipeFileIsAnErrorNamingTheFileAndField) {
@@ -296,11 +297,12 @@ TEST_F(ClipLibraryTest, MissingRecipesAndNamesWithPathsAreRefused) {
   AudioClipLibrary library(folder);
   EXPECT_THROW(library.Get("nothing"), AudioContentError);
   EXPECT_THROW(library.Get("../sounds/beep"), AudioContentError);
-  EXPECT_FALSE(library.Has("../beep"));
+  EXPECT_NE(library.Check("../beep").find("a sound name uses only"), std::string::npos);
 }
 
 TEST(GameSounds, EveryRecipeMakesAClipOfSoundSamples) {
-  const std::vector<std::string> names = AudioClips::Library().Names();
+  AudioClipLibrary library(DefaultContentDirectory() / "sounds");
+  const std::vector<std::string> names = SoundRecipeNames(library.folder());
   for (const char* expected : {"pistol_shot", "rifle_shot", "shotgun_shot", "reload_mag_out",
                                "reload_mag_in", "shell_insert", "equip", "melee_swing", "melee_hit",
                                "zombie_pain_4", "zombie_groan_4", "zombie_attack", "player_hurt_4",
@@ -309,7 +311,7 @@ TEST(GameSounds, EveryRecipeMakesAClipOfSoundSamples) {
   }
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    AudioClipPtr clip = AudioClips::Get(name);
+    AudioClipPtr clip = library.Get(name);
     ASSERT_GT(clip->length(), 0.0f);
     EXPECT_LE(clip->length(), 10.0f);
     float peak = 0;
@@ -333,18 +335,20 @@ TEST(AudioContent, SourcesAreAuthoredWithClipsByRecipeName) {
   EXPECT_EQ(clipField->type->kind, ValueKind::kAsset);
   EXPECT_EQ(clipField->type->assetKind, "audio clip");
   ASSERT_NE(clipField->type->checkAsset, nullptr);
-  EXPECT_EQ(clipField->type->checkAsset("rifle_shot"), "");
-  EXPECT_NE(clipField->type->checkAsset("rifle_shoot").find("rifle_shoot.json"), std::string::npos);
+  Assets assets(DefaultContentDirectory());
+  EXPECT_EQ(clipField->type->checkAsset(assets, "rifle_shot"), "");
+  EXPECT_NE(clipField->type->checkAsset(assets, "rifle_shoot").find("rifle_shoot.json"),
+            std::string::npos);
   ASSERT_NE(type->FindMethod("Play"), nullptr);
 
   World world;
   auto& source = world.CreateWith<AudioSource>("speaker");
-  clipField->type->assignAsset(clipField->address(&source), "ui_click");
+  clipField->type->assignAsset(assets, clipField->address(&source), "ui_click");
   ASSERT_NE(source.clip, nullptr);
   EXPECT_EQ(source.clip->name(), "ui_click");
-  EXPECT_THROW(clipField->type->assignAsset(clipField->address(&source), "no_such_sound"),
+  EXPECT_THROW(clipField->type->assignAsset(assets, clipField->address(&source), "no_such_sound"),
                AudioContentError);
-  clipField->type->assignAsset(clipField->address(&source), "");
+  clipField->type->assignAsset(assets, clipField->address(&source), "");
   EXPECT_EQ(source.clip, nullptr);
 }
 

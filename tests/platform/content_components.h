@@ -34,7 +34,7 @@ struct Recipe {
 template <>
 struct AssetTraits<content_test::Recipe> {
   static constexpr std::string_view kKind = "recipe";
-  static void Assign(content_test::Recipe& value, std::string_view name) {
+  static void Assign(Assets&, content_test::Recipe& value, std::string_view name) {
     if (!name.empty() && name != "stew") {
       throw std::runtime_error("no recipe \"" + std::string(name) + "\"");
     }
@@ -45,8 +45,10 @@ struct AssetTraits<content_test::Recipe> {
 template <>
 struct AssetTraits<content_test::Sound> {
   static constexpr std::string_view kKind = "sound";
-  static void Assign(content_test::Sound& value, std::string_view name) { value.name = name; }
-  static std::string Check(std::string_view name) {
+  static void Assign(Assets&, content_test::Sound& value, std::string_view name) {
+    value.name = name;
+  }
+  static std::string Check(Assets&, std::string_view name) {
     return name == "beep" || name == "boom" ? "" : "no sound named \"" + std::string(name) + "\"";
   }
 };

@@ -66,6 +66,7 @@ std::string NestedObjects(int levels) {
 // About a megabyte of open brackets, as a whole file and as a field's value.
 const std::string kDeepList = std::string(500000, '[') + std::string(500000, ']');
 const std::string kDeepObjects = NestedObjects(30000);
+const std::string kDeepOverflow = std::string(500000, '[') + "1e999" + std::string(500000, ']');
 const std::string kDeepValue =
     Object(R"({"type": "Kinds", "fields": {"weights": )" + kDeepList + "}}");
 
@@ -128,6 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                  Kind::kInvalid,
                  {"scenes/Bad.json", "object \"L/L/L/L", "nest deeper than 100 levels"}},
         BadScene{"a megabyte of nested lists", kDeepList.c_str(), Kind::kInvalid, {"objects"}},
+        BadScene{"a number past the double range at the bottom of a megabyte of lists",
+                 kDeepOverflow.c_str(),
+                 Kind::kInvalid,
+                 {"line 1, column 500001: ...", "[0][0]: the number 1e999 is beyond"}},
         BadScene{"a megabyte of nested lists in a field",
                  kDeepValue.c_str(),
                  Kind::kInvalid,

@@ -527,6 +527,16 @@ TEST(NavMeshBuildTest, BadSettingsAndGeometryAreNamed) {
       {{.voxelSize = -0.1f}, "'voxelSize'"},
       {{.tileSize = 8}, "'tileSize'"},
       {{.minRegionArea = -1}, "'minRegionArea'"},
+      {{.agentRadius = std::numeric_limits<float>::infinity()}, "'agentRadius'"},
+      // Grids whose voxel counts would overflow Recast's integers.
+      {{.agentRadius = 1e30f, .voxelSize = 0.1f}, "'agentRadius' needs 1e+31 voxels"},
+      {{.stepHeight = 1e30f}, "'stepHeight' needs"},
+      {{.voxelSize = 1e-9f}, "'voxelSize' needs"},
+      {{.agentRadius = 0.001f, .voxelSize = 1e-5f, .tileSize = 16, .minRegionArea = 0},
+       "tiles, more than 16384"},
+      {{.agentRadius = 0.0001f, .voxelSize = 1e-6f, .tileSize = 0, .minRegionArea = 0},
+       "set a 'tileSize'"},
+      {{.agentRadius = 0.1f, .voxelSize = 0.001f, .minRegionArea = 1e30f}, "'minRegionArea' needs"},
   };
   for (const Case& c : cases) {
     const NavMeshBuild build = NavMeshBuild::From(Floor(), c.settings);

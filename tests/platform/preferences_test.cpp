@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -274,6 +275,35 @@ TEST_F(PreferenceFileTest, CreatesTheDataDirectoryAndKeepsValuesAcrossReopening)
   EXPECT_EQ("2026-12-22T20:15:48.0000000Z", reopened.GetString("LastRewardTime"));
   EXPECT_FALSE(reopened.HasKey("Gone"));
   EXPECT_TRUE(capture.lines().empty()) << AllLines(capture);
+}
+
+fs::perms PermissionsOf(const fs::path& path) {
+  return fs::status(path).permissions() & fs::perms::mask;
+}
+
+// Progress and settings are nobody else's business, whatever the umask lets through.
+TEST_F(PreferenceFileTest, TheDirectoriesAndFilesItCreatesArePrivate) {
+  const mode_t previous = umask(022);
+  {
+    PreferenceStore store = PreferenceStore::Open(dataDirectory());
+    store.SetInt("Money", 75);
+    EXPECT_EQ(PermissionsOf(file().string() + "-wal"),
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+  umask(previous);
+  const fs::perms privateDirectory = fs::perms::owner_all;
+  EXPECT_EQ(PermissionsOf(dataDirectory()), privateDirectory);
+  EXPECT_EQ(PermissionsOf(dataDirectory().parent_path()), privateDirectory);
+  EXPECT_EQ(PermissionsOf(file()), fs::perms::owner_read | fs::perms::owner_write);
+
+  // A file an older version left readable to all is narrowed; its values stay.
+  fs::permissions(file(), fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+  fs::permissions(directory_.path(), fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::add);
+  EXPECT_EQ(75, PreferenceStore::Open(dataDirectory()).GetInt("Money"));
+  EXPECT_EQ(PermissionsOf(file()), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_NE(PermissionsOf(directory_.path()) & fs::perms::others_read, fs::perms::none)
+      << "directories that were there before are not the store's to change";
 }
 
 TEST_F(PreferenceFileTest, UsesAWriteAheadJournal) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/content.h"
 #include "platform/rendering.h"
 #include "platform/schema.h"
 
@@ -29,13 +30,13 @@ class RenderAssetFiles : public ::testing::Test {
 
 TEST_F(RenderAssetFiles, MaterialReadsColoursAsListsOrHexAndIsSharedByName) {
   Write("materials/Eyes.json", R"({"color": "#ff8000", "emission": [2, 0.5, 0]})");
-  RenderAssetLibrary library(directory);
-  MaterialRef eyes = library.Material("Eyes");
+  Assets library(directory);
+  MaterialRef eyes = library.Get<MaterialRef>("Eyes");
   EXPECT_EQ(eyes->name, "Eyes");
   EXPECT_NEAR(eyes->color.g, 128 / 255.0f, 1e-6);
   EXPECT_EQ(eyes->color.a, 1);
   EXPECT_EQ(eyes->emission, Color(2, 0.5f, 0, 1));
-  EXPECT_EQ(library.Material("Eyes"), eyes);
+  EXPECT_EQ(library.Get<MaterialRef>("Eyes"), eyes);
 }
 
 TEST_F(RenderAssetFiles, BrokenMaterialsSayWhichFileAndWhatIsWrong) {
@@ -44,43 +45,49 @@ TEST_F(RenderAssetFiles, BrokenMaterialsSayWhichFileAndWhatIsWrong) {
   Write("materials/Garbled.json", R"({"color": )");
   Write("materials/Huge.json", R"({"color": [1e999, 0, 0]})");
   Write("materials/Infinite.json", R"({"emission": [1e39, 0, 0]})");
-  RenderAssetLibrary library(directory);
+  // Half a million levels: the message must not print them one inside the other.
+  Write("materials/Nested.json",
+        "{\"color\": " + std::string(500000, '[') + std::string(500000, ']') + "}");
+  Assets library(directory);
   struct Case {
     const char* name;
     const char* mentions;
   };
-  for (Case c : {Case{"Typo", "unknown field \"colour\""}, Case{"Short", "expected a colour"},
-                 Case{"Garbled", "Garbled.json"}, Case{"Missing", "no such file"},
-                 Case{"Huge", "Huge.json: line 1, column 12: color[0]: the number 1e999 is beyond"},
-                 Case{"Infinite", "Infinite.json: \"emission\": expected a colour"},
-                 Case{"../effects/x", "plain names only"}}) {
+  for (Case c :
+       {Case{"Typo", "unknown field \"colour\""}, Case{"Short", "expected a colour"},
+        Case{"Garbled", "Garbled.json"}, Case{"Missing", "no such file"},
+        Case{"Huge", "Huge.json: line 1, column 12: color[0]: the number 1e999 is beyond"},
+        Case{"Nested", "expected a colour [r, g, b, a] or \"#rrggbb[aa]\", got a list of 1"},
+        Case{"Infinite", "Infinite.json: \"emission\": expected a colour"},
+        Case{"../effects/x", "plain names only"}}) {
     SCOPED_TRACE(c.name);
-    std::string problem = library.CheckMaterial(c.name);
+    std::string problem = library.Library<MaterialRef>().Check(c.name);
     EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;
-    EXPECT_THROW(library.Material(c.name), RenderContentError);
+    EXPECT_THROW(library.Get<MaterialRef>(c.name), RenderContentError);
   }
-  EXPECT_EQ(library.CheckMaterial(""), "") << "no material is allowed";
+  EXPECT_EQ(library.Library<MaterialRef>().Check(""), "") << "no material is allowed";
 }
 
 TEST_F(RenderAssetFiles, ProfileKeepsOneObjectPerNameSoSwitchesHoldEverywhere) {
   Write("effects/Game.json", R"({"bloom": {"enabled": true, "iterations": 4},
                                  "vignette": {"intensity": 0.6}})");
-  RenderAssetLibrary library(directory);
-  ProfileRef first = library.Profile("Game");
+  Assets library(directory);
+  ProfileRef first = library.Get<ProfileRef>("Game");
   EXPECT_TRUE(first->bloom.enabled);
   EXPECT_EQ(first->bloom.iterations, 4);
   EXPECT_FLOAT_EQ(first->vignette.intensity, 0.6f);
   EXPECT_FALSE(first->colorGrading.enabled);
   first->bloom.enabled = false;
-  EXPECT_FALSE(library.Profile("Game")->bloom.enabled);
+  EXPECT_FALSE(library.Get<ProfileRef>("Game")->bloom.enabled);
 
   Write("effects/Bad.json", R"({"bloom": {"iterations": 2.5}})");
-  EXPECT_NE(library.CheckProfile("Bad").find("\"iterations\" must be a whole number"),
-            std::string::npos);
+  EXPECT_NE(
+      library.Library<ProfileRef>().Check("Bad").find("\"iterations\" must be a whole number"),
+      std::string::npos);
 }
 
 TEST(RenderAssets, TheGamesDefaultProfileLoads) {
-  EXPECT_EQ(RenderAssets().CheckProfile("Default"), "");
+  EXPECT_EQ(Assets(DefaultContentDirectory()).Library<ProfileRef>().Check("Default"), "");
 }
 
 TEST(RenderingRegistration, ComponentsAreAuthoredByTheirNames) {
@@ -94,8 +101,10 @@ TEST(RenderingRegistration, ComponentsAreAuthoredByTheirNames) {
   EXPECT_NE(registry.Find("ParticleSystem")->FindMethod("Play"), nullptr);
   const FieldInfo* mesh = registry.Find("MeshFilter")->FindField("mesh");
   ASSERT_NE(mesh, nullptr);
-  EXPECT_EQ(mesh->type->checkAsset("Capsule"), "");
-  EXPECT_NE(mesh->type->checkAsset("Teapot").find("no mesh named \"Teapot\""), std::string::npos);
+  Assets assets(DefaultContentDirectory());
+  EXPECT_EQ(mesh->type->checkAsset(assets, "Capsule"), "");
+  EXPECT_NE(mesh->type->checkAsset(assets, "Teapot").find("no mesh named \"Teapot\""),
+            std::string::npos);
 }
 
 }  // namespace

@@ -158,6 +158,30 @@ TEST(Routines, DeactivatingOrRemovingTheRunnerStopsItsRoutines) {
   }
 }
 
+TEST(Routines, ARoutineStartedOnAnInactiveObjectNeverRuns) {
+  for (bool parentInactive : {false, true}) {
+    World world;
+    Journal journal;
+    auto& parent = world.Create("parent");
+    auto& runner = world.CreateWith<Runner>("runner", &parent);
+    runner.journal = &journal;
+    if (parentInactive) {
+      parent.SetActive(false);
+    } else {
+      runner.object().SetActive(false);
+    }
+    EXPECT_FALSE(runner.StartRoutine(runner.Steps(0)).valid()) << parentInactive;
+    runner.StartRoutine(runner.Forever());
+    world.Step(2);
+    runner.object().SetActive(true);
+    parent.SetActive(true);
+    world.Step(2);
+    EXPECT_TRUE(journal.entries.empty()) << parentInactive;
+    EXPECT_EQ(runner.resumes, 0) << parentInactive;
+    EXPECT_EQ(world.scene().scheduler().RoutineCount(), 0u) << parentInactive;
+  }
+}
+
 TEST(Routines, MemberRoutineOfARemovedComponentNeverResumes) {
   World world;
   Journal journal;

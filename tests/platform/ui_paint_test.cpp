@@ -112,6 +112,8 @@ TEST(UiPaint, LinearFillsDrawTheFilledShareFromTheirOrigin) {
 }
 
 TEST(UiPaint, RadialFillSweepsFromItsOriginInItsDirection) {
+  // Without a picture the fill is a disc: a quarter of it is a quarter of pi r squared.
+  constexpr float kQuarterDisc = 3.14159265f * 128 * 128 / 4;
   UiWorld ui;
   Image& ring = ui.Element("Ammo", {0, 0}, {256, 256});
   ring.type = Image::Type::Filled;
@@ -121,7 +123,7 @@ TEST(UiPaint, RadialFillSweepsFromItsOriginInItsDirection) {
   UiPass pass(ui.scene());
 
   Draw(pass, painter);  // clockwise from the bottom: the left half
-  EXPECT_NEAR(Area(painter.quads), 256 * 128, 256 * 8);
+  EXPECT_NEAR(Area(painter.quads), 2 * kQuarterDisc, 256 * 8);
   for (const auto& quad : painter.quads) EXPECT_LE(quad.max.x, 128.0f);
 
   ring.fillClockwise = false;  // anticlockwise: the right half
@@ -131,11 +133,33 @@ TEST(UiPaint, RadialFillSweepsFromItsOriginInItsDirection) {
   ring.fillAmount = 0.25f;
   ring.fillOrigin = 2;  // from the top, anticlockwise: the upper left quarter
   Draw(pass, painter);
-  EXPECT_NEAR(Area(painter.quads), 128 * 128, 256 * 8);
+  EXPECT_NEAR(Area(painter.quads), kQuarterDisc, 256 * 8);
   for (const auto& quad : painter.quads) {
     EXPECT_LE(quad.max.x, 128.0f);
     EXPECT_GE(quad.min.y, 128.0f);
   }
+}
+
+TEST(UiPaint, FullRadialFillWithoutAPictureIsADiscNotASquare) {
+  UiWorld ui;
+  Image& ring = ui.Element("Ammo", {0, 0}, {256, 256});
+  ring.type = Image::Type::Filled;
+  ring.fillMethod = FillMethod::Radial360;
+  ring.fillAmount = 1;
+  RecordingPainter painter;
+  UiPass pass(ui.scene());
+  Draw(pass, painter);
+  EXPECT_NEAR(Area(painter.quads), 3.14159265f * 128 * 128, 256 * 8);
+  const auto coversCorner = [&](Vector2 corner) {
+    for (const auto& quad : painter.quads) {
+      if (Rect{quad.min, quad.max}.Contains(corner)) return true;
+    }
+    return false;
+  };
+  for (Vector2 corner : {Vector2{10, 10}, Vector2{246, 10}, Vector2{10, 246}, Vector2{246, 246}}) {
+    EXPECT_FALSE(coversCorner(corner)) << corner.x << ", " << corner.y;
+  }
+  EXPECT_TRUE(coversCorner({128, 128}));
 }
 
 TEST(UiPaint, TextDrawsOneGlyphPerVisibleCharacterAlignedInItsRectangle) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "app/game_components.h"
 #include "platform/content.h"
 #include "platform/input/scripted_input.h"
+#include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/rendering.h"
 #include "platform/rendering/render_assets.h"
@@ -106,15 +110,72 @@ TEST_F(PlayerInitilizationTest, LevelPlayerKeepsTheWeaponTheSceneChose) {
   EXPECT_EQ(rig.shoot->currentWeapon.get(), rig.weapons[0]);
 }
 
-TEST_F(PlayerInitilizationTest, InLevelQualityIsStoredAlwaysAndAppliedWhenValid) {
+TEST_F(PlayerInitilizationTest, InLevelQualityIsAppliedAndStoredOnlyWhenValid) {
   PlayerInitilization& setup = Start();
   Renderer& renderer = Renderer::Of(world.scene());
   setup.SetGraphicsQuality(0);
   EXPECT_EQ(store.GetInt(keys::kGraphicsQuality), 0);
   EXPECT_EQ(renderer.quality.GetQualityLevel(), 1);
-  setup.SetGraphicsQuality(9);  // stored, not applied
-  EXPECT_EQ(store.GetInt(keys::kGraphicsQuality), 9);
+  setup.SetGraphicsQuality(9);  // would spoil the next start-up
+  EXPECT_EQ(store.GetInt(keys::kGraphicsQuality), 0);
   EXPECT_EQ(renderer.quality.GetQualityLevel(), 1);
+}
+
+// A damaged or foreign store must not leave the level unplayable: each unusable value is
+// replaced by its first-run value for this run, said once, and left in the store as found.
+TEST_F(PlayerInitilizationTest, UnusableStoredValuesFallBackToTheFirstRunValues) {
+  const struct {
+    std::string_view key;
+    int stored;
+  } cases[] = {
+      {keys::kPrimaryWeapon, 999}, {keys::kSecondaryWeapon, -1}, {keys::kMeleeWeapon, 11},
+      {keys::kTargetFps, 0},       {keys::kGraphicsQuality, 99},
+  };
+  for (const auto& c : cases) store.SetInt(c.key, c.stored);
+  store.SetFloat(keys::kLookSensitivity, std::numeric_limits<float>::infinity());
+  store.SetFloat(keys::kAimSensitivity, -std::numeric_limits<float>::infinity());
+
+  log::LogCapture capture;
+  Start();
+  EXPECT_EQ(rig.shoot->equippedWeapons, (std::vector<int>{0, 5, 2, 3}));
+  EXPECT_EQ(rig.shoot->currentWeapon.get(), rig.weapons[5]);
+  EXPECT_FLOAT_EQ(rig.body->lookSensitivity, 0.25f);
+  EXPECT_FLOAT_EQ(rig.shoot->aimSensitivityMultiplier, 0.75f);
+  Renderer& renderer = Renderer::Of(world.scene());
+  EXPECT_EQ(renderer.quality.targetFrameRate, 60);
+  EXPECT_EQ(renderer.quality.GetQualityLevel(), 3);
+  ASSERT_EQ(capture.lines().size(), 7u);
+  for (const auto& c : cases) {
+    EXPECT_EQ(store.GetInt(c.key), c.stored) << c.key;
+    bool named = false;
+    for (const auto& line : capture.lines()) {
+      named |= line.text.find("\"" + std::string(c.key) + "\" = " + std::to_string(c.stored)) !=
+               std::string::npos;
+    }
+    EXPECT_TRUE(named) << c.key;
+  }
+}
+
+TEST_F(PlayerInitilizationTest, FrameRatesOutsideTheCapsRangeFallBack) {
+  for (int fps : {-30, 9, 1001}) {
+    World level;
+    PreferenceStore prefs = PreferenceStore::InMemory();
+    level.scene().AddSystem<ScenePreferences>(prefs);
+    prefs.SetInt(keys::kTargetFps, fps);
+    log::LogCapture capture;
+    level.CreateWith<PlayerInitilization>("LevelSetup");
+    EXPECT_EQ(Renderer::Of(level.scene()).quality.targetFrameRate, 60) << fps;
+    EXPECT_EQ(capture.lines().size(), 1u) << fps;
+    EXPECT_EQ(prefs.GetInt(keys::kTargetFps), fps);
+  }
+  for (int fps : {10, 30, 1000}) {
+    World level;
+    PreferenceStore prefs = PreferenceStore::InMemory();
+    level.scene().AddSystem<ScenePreferences>(prefs);
+    prefs.SetInt(keys::kTargetFps, fps);
+    level.CreateWith<PlayerInitilization>("LevelSetup");
+    EXPECT_EQ(Renderer::Of(level.scene()).quality.targetFrameRate, fps);
+  }
 }
 
 TEST_F(PlayerInitilizationTest, QualitySwitchesTheMainCameraProfileWhenNoneIsGiven) {
@@ -149,9 +210,8 @@ TEST(PlayerInitilizationContentTest, LevelNamesTheProfileItSwitches) {
   PreferenceStore store = PreferenceStore::InMemory();
   world.scene().AddSystem<ScenePreferences>(store);
   store.SetInt(keys::kGraphicsQuality, 0);
-  // The profile is one object for the whole run: put it back as it was when done.
-  const ProfileRef shared = RenderAssets().Profile("Default");
-  const PostProcessProfile authored = *shared;
+  // One object for everything this content loads, and for this content only.
+  const ProfileRef shared = library.assets().Get<ProfileRef>("Default");
   auto error = library.LoadSceneText(world.scene(), R"({"objects": [
     {"name": "LevelSetup", "components": [
       {"type": "PlayerInitilization", "fields": {"postProccessing": "Default"}}]}]})",
@@ -160,9 +220,10 @@ TEST(PlayerInitilizationContentTest, LevelNamesTheProfileItSwitches) {
   auto* setup = world.scene().Find("LevelSetup")->GetComponent<PlayerInitilization>();
   EXPECT_EQ(setup->postProccessing, shared);
   EXPECT_FALSE(shared->bloom.enabled);
+  EXPECT_TRUE(ContentLibrary(registry).assets().Get<ProfileRef>("Default")->bloom.enabled)
+      << "another content library's profile keeps its authored switches";
   setup->SetGraphicsQuality(3);
   EXPECT_TRUE(shared->bloom.enabled);
-  *shared = authored;
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 namespace rw::testing {
 namespace {
 
-std::unique_ptr<GameServices> InMemoryGame() {
-  auto buildList = BuildList::Load(DefaultContentDirectory());
+std::unique_ptr<GameServices> InMemoryGame(const std::filesystem::path& contentDirectory) {
+  auto buildList = BuildList::Load(contentDirectory);
   auto game = std::make_unique<GameServices>(PreferenceStore::InMemory(),
                                              buildList.ok() ? buildList.value() : BuildList(),
-                                             DefaultContentDirectory());
+                                             contentDirectory);
   std::vector<int> unlockedWeapons;
   RunFirstTimeSetup(game->preferences, unlockedWeapons);
   return game;
@@ -21,8 +21,11 @@ std::unique_ptr<GameServices> InMemoryGame() {
 
 }  // namespace
 
-GameStage::GameStage(Scene& scene, Vector2 screenSize)
-    : game_(InMemoryGame()), preferences(game_->preferences), content(game_->content) {
+GameStage::GameStage(Scene& scene, Vector2 screenSize,
+                     const std::filesystem::path& contentDirectory)
+    : game_(InMemoryGame(contentDirectory)),
+      preferences(game_->preferences),
+      content(game_->content) {
   SceneDevices devices;
   devices.renderBackend = std::make_unique<NullBackend>(FrameDetail::kNone);
   devices.screenSize = screenSize;

@@ -5,6 +5,7 @@
 // silent audio, animation, navigation, scripted touch input, UI events and the scene loader
 // over the game's own content; the renderer draws nothing.
 
+#include <filesystem>
 #include <memory>
 
 #include "app/game_services.h"
@@ -18,8 +19,10 @@ namespace rw::testing {
 
 class GameStage {
  public:
-  /// `screenSize`: the scripted input's screen, pixels.
-  explicit GameStage(Scene& scene, Vector2 screenSize = Input::kDefaultScreenSize);
+  /// `screenSize`: the scripted input's screen, pixels; `contentDirectory`: the game's own
+  /// content unless a test must break a file of it.
+  explicit GameStage(Scene& scene, Vector2 screenSize = Input::kDefaultScreenSize,
+                     const std::filesystem::path& contentDirectory = DefaultContentDirectory());
   ~GameStage();
 
  private:

@@ -6,8 +6,19 @@
 
 #include "platform/input/scripted_input.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace rw::testing {
+
+SceneObject* ShownText(SceneObject& root, std::string_view text) {
+  if (const Text* label = root.GetComponent<Text>()) {
+    if (label->text == text && label->color.a > 0 && root.activeInHierarchy()) return &root;
+  }
+  for (SceneObject* child : root.transform.children()) {
+    if (SceneObject* found = ShownText(*child, text)) return found;
+  }
+  return nullptr;
+}
 
 ShippedYard::ShippedYard(Vector2 screenSize) : stage(world.scene(), screenSize) {
   if (auto error = stage.loader->LoadNow("Yard")) ADD_FAILURE() << error->message;
@@ -19,7 +30,7 @@ ShippedYard::ShippedYard(Vector2 screenSize) : stage(world.scene(), screenSize) 
 }
 
 SceneObject& ShippedYard::Hud(std::string_view path) {
-  const std::string full = "Player/HUD/" + std::string(path);
+  const std::string full = path.empty() ? "Player/HUD" : "Player/HUD/" + std::string(path);
   if (SceneObject* found = world.scene().Find(full)) return *found;
   ADD_FAILURE() << "no HUD object " << full;
   return world.Create("Missing " + full);

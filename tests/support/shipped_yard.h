@@ -12,6 +12,10 @@
 
 namespace rw::testing {
 
+/// The object at or under `root` whose text label reads `text` and is shown (active, not
+/// fully transparent), or null.
+SceneObject* ShownText(SceneObject& root, std::string_view text);
+
 class ShippedYard {
  public:
   /// Loads the Yard; no frame has run yet, so the input can still be set up (a desktop
@@ -19,7 +23,8 @@ class ShippedYard {
   explicit ShippedYard(Vector2 screenSize = Input::kDefaultScreenSize);
 
   SceneObject& player() { return *player_; }
-  /// The HUD object at `path` below "Player/HUD"; fails the test when missing.
+  /// The HUD object at `path` below "Player/HUD" (the HUD itself for ""); fails the test
+  /// when missing.
   SceneObject& Hud(std::string_view path);
   /// The screen centre of that HUD object, pixels.
   Vector2 Centre(std::string_view path);

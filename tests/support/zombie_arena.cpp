@@ -1,6 +1,7 @@
 #include "support/zombie_arena.h"
 
 #include "menus/game_manager.h"
+#include "platform/content.h"
 
 namespace rw::testing {
 namespace {
@@ -33,7 +34,16 @@ Rigidbody& Limb(Zombie& zombie, SceneObject& parent, std::string name, std::stri
   return body;
 }
 
-void BuildZombie(SceneObject& root, const ZombieOptions& options) {
+/// Clips by name from the shipped sound recipes.
+std::vector<AudioClipPtr> Sounds(std::initializer_list<const char*> names) {
+  Assets assets(DefaultContentDirectory());
+  std::vector<AudioClipPtr> clips;
+  for (const char* name : names) clips.push_back(assets.Get<AudioClipPtr>(name));
+  return clips;
+}
+
+void BuildZombie(SceneObject& root, const ZombieOptions& options,
+                 const std::vector<AudioClipPtr>& painSounds) {
   root.SetTag("Zombie");
   root.SetLayer(layers::kZombieBody);
   auto& capsule = root.AddComponent<CapsuleCollider>();
@@ -57,9 +67,7 @@ void BuildZombie(SceneObject& root, const ZombieOptions& options) {
   zombie.agent = agent;
   zombie.speedProbability = {0.5f};
   zombie.attackDistance = 1.5f;
-  for (const char* pain : {"zombie_pain_1", "zombie_pain_2", "zombie_pain_3", "zombie_pain_4"}) {
-    zombie.zombieDeathSounds.push_back(AudioClips::Get(pain));
-  }
+  zombie.zombieDeathSounds = painSounds;
 
   Rigidbody& body = Limb(zombie, root, "Body", "ZombieHitBox", {0, 1.1f, 0}, {0.5f, 0.8f, 0.3f});
   Rigidbody& head =
@@ -130,7 +138,8 @@ ZombieParts PartsOf(SceneObject& root) {
 
 ZombieArena::ZombieArena(World& w, float halfSize)
     : world(w),
-      navigation((w.scene().AddSystem<Animation>(), w.scene().AddSystem<Navigation>(w.scene()))) {
+      navigation((w.scene().AddSystem<Animation>(), w.scene().AddSystem<Navigation>(w.scene()))),
+      painSounds_(Sounds({"zombie_pain_1", "zombie_pain_2", "zombie_pain_3", "zombie_pain_4"})) {
   GameManager::wave = 1;
   SceneObject& floor = world.Create("Floor");
   floor.transform.SetPosition({0, -0.5f, 0});
@@ -148,9 +157,7 @@ ZombieArena::ZombieArena(World& w, float halfSize)
   capsule.radius = 0.4f;
   capsule.height = 2;
   player = &playerObject->AddComponent<Player>();
-  for (const char* hurt : {"player_hurt_1", "player_hurt_2", "player_hurt_3", "player_hurt_4"}) {
-    player->maleHurt.push_back(AudioClips::Get(hurt));
-  }
+  player->maleHurt = Sounds({"player_hurt_1", "player_hurt_2", "player_hurt_3", "player_hurt_4"});
   scene.Awaken(*playerObject);
 }
 
@@ -174,9 +181,10 @@ void ZombieArena::PlacePlayer(Vector3 position) {
 }
 
 TemplateRef ZombieArena::ZombieTemplate(ZombieOptions options) const {
-  return TemplateRef::FromBuilder("test zombie", [options = std::move(options)](SceneObject& root) {
-    BuildZombie(root, options);
-  });
+  return TemplateRef::FromBuilder(
+      "test zombie", [options = std::move(options), pains = painSounds_](SceneObject& root) {
+        BuildZombie(root, options, pains);
+      });
 }
 
 ZombieParts ZombieArena::Spawn(Vector3 position, float yaw, ZombieOptions options) {

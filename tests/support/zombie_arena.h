@@ -68,6 +68,7 @@ class ZombieArena {
 
  private:
   NavGeometry geometry_;
+  std::vector<AudioClipPtr> painSounds_;
 };
 
 }  // namespace rw::testing

@@ -93,6 +93,7 @@ TEST_F(AdaptiveSpawnerTest, SpawnsFollowThePlayersRoomMidBatchAndSkipInactivePoi
   EXPECT_EQ(manager.roomText->text, "Yard");
   world.StepSeconds(2 * 0.5);
   ASSERT_EQ(spawns.size(), 5u);
+  EXPECT_EQ(spawns[3].position, Vector3(32, 0, 2)) << "chosen after its delay, not before";
   EXPECT_EQ(spawns[4].position, Vector3(32, 0, 2));
   // Leaving a room keeps it current.
   EnterRoomAt({0, 1, -50});

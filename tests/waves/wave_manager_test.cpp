@@ -1,5 +1,7 @@
 // The rules both wave managers share, run on each of them.
 
+#include <limits>
+
 #include "platform/log.h"
 #include "wave_fixture.h"
 
@@ -127,6 +129,18 @@ TYPED_TEST(WaveManagerTest, FewerZombiesThanBatchesMakeAnEmptyWave) {
   EXPECT_EQ(manager.wave, 1);
   this->world.StepSeconds(4);
   EXPECT_EQ(manager.wave, 2);
+  EXPECT_TRUE(this->spawns.empty());
+}
+
+TYPED_TEST(WaveManagerTest, TheWaveAmountStopsAtTheIntegerLimitInsteadOfWrapping) {
+  // Empty waves come one after the other; each adds the (extreme) increment.
+  auto& manager = this->Make([](auto& m) {
+    m.zombieSpawnAmount = 0;
+    m.zombieSpawnAmountIncrement = std::numeric_limits<int>::min();
+  });
+  this->world.StepSeconds(12);
+  ASSERT_GE(manager.wave, 3);
+  EXPECT_EQ(manager.zombieSpawnAmount, std::numeric_limits<int>::min());
   EXPECT_TRUE(this->spawns.empty());
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "weapons/ammunition.h"
 
 namespace rw {
 namespace {
+
+constexpr int kMost = std::numeric_limits<int>::max();
 
 struct RefillCase {
   int inMag, magazine, reserve;
@@ -13,10 +17,17 @@ struct RefillCase {
 
 TEST(AmmunitionTest, MagazineReloadArithmetic) {
   const RefillCase cases[] = {
-      {5, 30, 90, false, 30, 65}, {5, 30, 10, false, 15, 0},
+      {5, 30, 90, false, 30, 65},
+      {5, 30, 10, false, 15, 0},
       {5, 30, 25, false, 30, 0},  // 25 + 5 is not more than 30: the whole reserve goes in
-      {0, 30, 31, false, 30, 1},  {0, 8, 8, false, 8, 0},
-      {5, 30, 90, true, 30, 90},  {0, 12, 1, true, 12, 1},
+      {0, 30, 31, false, 30, 1},
+      {0, 8, 8, false, 8, 0},
+      {5, 30, 90, true, 30, 90},
+      {0, 12, 1, true, 12, 1},
+      // Authored extremes: the sums must not wrap.
+      {5, kMost, kMost, false, kMost, 5},
+      {kMost - 10, kMost, 100, false, kMost, 90},
+      {40, 30, kMost, false, 30, kMost},
   };
   for (const auto& c : cases) {
     const Magazine after = RefillMagazine({c.inMag, c.reserve}, c.magazine, c.infinite);

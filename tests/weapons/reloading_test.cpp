@@ -135,9 +135,9 @@ TEST_F(ReloadingTest, TutorialFirstReloadBringsBackTheFireAndAimButtons) {
 }
 
 TEST_F(ReloadingTest, EmptyMagazineBarWithAZeroMagazineIsAContentErrorOnce) {
+  log::LogCapture capture;
   PlayerWeapon& broken = Equip([](PlayerWeapon& w) { w.magazineSize = 0; });
   rig.shoot->infiniteAmmo = true;
-  log::LogCapture capture;
   rig.shoot->UpdateAmmo();
   rig.shoot->UpdateAmmo();
   EXPECT_FLOAT_EQ(rig.ammoBar->fillAmount, 0);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "platform/content.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "player/player.h"
 #include "support/game_stage.h"
 #include "support/world.h"
+#include "waves/zombie_group.h"
+#include "weapons/player_shoot.h"
+#include "weapons/player_weapon.h"
 #include "zombies/zombie.h"
 
 namespace rw {
@@ -37,7 +42,7 @@ class YardZombies : public ::testing::Test {
 
   /// Where a zombie walking at `spot` stands: on the navigation mesh.
   Vector3 StandingPoint(Vector3 spot) {
-    return world.scene().FindSystem<Navigation>()->SamplePosition(spot, 1).position;
+    return Navigation::Of(world.scene())->SamplePosition(spot, 1).position;
   }
 
   Vector3 PlayerFeet() const { return playerObject->transform.position(); }
@@ -81,6 +86,86 @@ TEST_F(YardZombies, AZombieInContactStrikesAgainAsSoonAsItsLastBlowIsOver) {
   for (std::size_t i = 1; i < hits.size(); ++i) {
     EXPECT_LT(hits[i] - hits[i - 1], blow + 0.1) << "blow " << i;
   }
+}
+
+// A scripted level's group volume kills and hides zombies too tough to die of its blow; a
+// hidden zombie's check still runs, but the blows it starts must land nowhere.
+TEST_F(YardZombies, AZombieHiddenByAGroupVolumeNoLongerHurtsThePlayer) {
+  // The volume appears round the player while the body is still awake from its drop.
+  const Vector3 feet = PlayerFeet();
+  Zombie& brute = Spawn("zombies/brute", StandingPoint({feet.x, 0, feet.z + 1.5f}), 180);
+  SceneObject& volume = world.Create("Group");
+  volume.SetLayer(layers::kIgnoreRaycast);
+  volume.transform.SetPosition(feet + Vector3{0, 1, 0});
+  auto& group = volume.AddComponent<ZombieGroup>();
+  group.disableGroup = true;
+  group.zombiesToDisable = {Ref<SceneObject>(brute.object())};
+  auto& box = volume.AddComponent<BoxCollider>();
+  box.size = {3, 3, 3};
+  box.isTrigger = true;
+  world.StepSeconds(0.1);
+  ASSERT_FALSE(brute.object().activeSelf());
+  ASSERT_FALSE(brute.dead);
+  ASSERT_TRUE(brute.inSight);
+  world.StepSeconds(10);
+  EXPECT_EQ(player->health, 100);
+}
+
+// Once the corpse has settled and frozen, shots pass over it to whatever lies behind.
+TEST_F(YardZombies, AFrozenCorpseNoLongerStopsShots) {
+  world.StepSeconds(1);
+  const Vector3 feet = PlayerFeet();
+  Zombie& zombie = Spawn("zombies/walker", StandingPoint({feet.x, 0, feet.z + 4}), 180);
+  world.StepSeconds(0.5);
+  zombie.TakeDamage(10000, false);
+  for (int frame = 0; frame < 360 && !zombie.ragdollRbs[0]->isKinematic; ++frame) world.Step();
+  ASSERT_TRUE(zombie.ragdollRbs[0]->isKinematic) << "the corpse froze";
+  ASSERT_TRUE(zombie.object().activeInHierarchy()) << "and is not removed yet";
+
+  auto* shoot = playerObject->GetComponent<PlayerShoot>();
+  const Vector3 from = shoot->shootStart->position();
+  int blocked = 0;
+  for (Collider* part : zombie.object().GetComponentsInChildren<Collider>()) {
+    const Vector3 through = part->transform().position();
+    const auto hit =
+        PhysicsWorld::Of(world.scene()).Raycast(from, through - from, 50, shoot->shootMask);
+    if (hit && &hit->collider->object().transform.root() == &zombie.transform()) ++blocked;
+  }
+  EXPECT_EQ(blocked, 0);
+}
+
+// A shot at a corpse's head pushes the head: it lies elsewhere than on a corpse left alone.
+TEST(YardCorpses, AHeadShotPushesTheCorpsesHead) {
+  auto headAfterTheCorpseLies = [](bool shootTheHead) {
+    World world;
+    GameStage stage(world.scene());
+    EXPECT_FALSE(stage.loader->LoadNow("Yard").has_value());
+    world.StepSeconds(1);
+    SceneObject* playerObject = world.scene().FindWithTag("Player");
+    const Vector3 feet = playerObject->transform.position();
+    const Vector3 at =
+        Navigation::Of(world.scene())->SamplePosition({feet.x, 0, feet.z + 4}, 1).position;
+    SceneObject* walker = Instantiate(
+        world.scene(), stage.content.LoadTemplate("zombies/walker").value(), at, Euler(0, 180, 0));
+    Zombie& zombie = *walker->GetComponent<Zombie>();
+    world.StepSeconds(0.5);
+    zombie.TakeDamage(10000, false);
+    world.StepSeconds(0.2);
+    if (shootTheHead) {
+      auto* shoot = playerObject->GetComponent<PlayerShoot>();
+      shoot->SwitchWeapon(shoot->EquippedWeapon(1));
+      PlayerWeapon& rifle = *shoot->currentWeapon;
+      rifle.spreadFactorMultiplier = 0;
+      rifle.fireRate = 0;
+      shoot->shootStart->LookAt(zombie.zombieHead->position());
+      shoot->AttemptShoot();
+    }
+    world.StepSeconds(0.5);
+    return zombie.zombieHead->position();
+  };
+  const Vector3 pushed = headAfterTheCorpseLies(true);
+  const Vector3 alone = headAfterTheCorpseLies(false);
+  EXPECT_GT(glm::distance(pushed, alone), 0.01f);
 }
 
 }  // namespace

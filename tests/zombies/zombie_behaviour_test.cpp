@@ -241,6 +241,64 @@ TEST_F(AttackTest, AStunDuringTheWindUpCancelsTheHit) {
   EXPECT_EQ(arena.player->health, 100);
 }
 
+TEST(ZombieReach, IsMeasuredAgainStrictlyAtTheHitMoment) {
+  for (float margin : {0.0f, 0.01f}) {
+    World world;
+    ZombieArena arena{world};
+    arena.PlacePlayer({0, 1, 0.5f});
+    world.random().Queue({0, 1.0f, 0.25f, kUnitRate});
+    Zombie& zombie = *arena
+                          .Spawn({0, 0, 0}, 0,
+                                 ZombieOptions{.withAgent = false,
+                                               .author = [](Zombie& z) { z.inSight = true; }})
+                          .zombie;
+    world.Step();
+    ASSERT_TRUE(zombie.attacking);
+    // Backed off during the wind-up to exactly the reach, or just inside it.
+    arena.PlacePlayer({0, 1, 0.8f});
+    zombie.attackDistance =
+        glm::distance(arena.playerObject->transform.position(), zombie.transform().position()) +
+        margin;
+    world.StepSeconds(1.1);
+    EXPECT_EQ(arena.player->health, margin > 0 ? 75 : 100) << "margin " << margin;
+  }
+}
+
+TEST_F(ZombieBehaviourTest, AStunnedZombieStartsNoAttackUntilTheStunIsOver) {
+  arena.PlacePlayer({0, 1, 0.5f});
+  QueueSetUp();
+  Zombie& zombie = *StillZombie({0, 0, 0}, 0, [](Zombie& z) { z.inSight = true; }).zombie;
+  zombie.TakeDamage(0, true);
+  bool attacked = false;
+  while (zombie.stunned) {
+    world.Step();
+    attacked |= zombie.attacking;
+  }
+  EXPECT_FALSE(attacked);
+  world.Step(2);
+  EXPECT_TRUE(zombie.attacking) << "the stun over, it strikes";
+}
+
+TEST(ZombieTurn, EachChaseStepTurnsTenTimesTheFrameTimeOfTheWayRound) {
+  for (float frameTime : {1.0f / 60.0f, 0.05f}) {
+    World world(frameTime);
+    ZombieArena arena{world};
+    arena.PlacePlayer({0, 1, -0.5f});
+    world.random().Queue({0, 1.0f, 0.25f, kUnitRate});
+    Zombie& zombie = *arena
+                          .Spawn({0, 0, 0}, 0,
+                                 ZombieOptions{.withAgent = false,
+                                               .author = [](Zombie& z) { z.inSight = true; }})
+                          .zombie;
+    const Quaternion before = zombie.transform().rotation();
+    const Quaternion facing = LookRotation({0, 0, -1}, kUp);
+    world.Step();
+    ASSERT_FALSE(zombie.attacking);
+    const Vector3 expected = Lerp(before, facing, frameTime * 10) * kForward;
+    EXPECT_LT(Angle(zombie.transform().forward(), expected), 0.01f) << "frame " << frameTime;
+  }
+}
+
 TEST_F(ZombieBehaviourTest, OutOfAttackAngleTheZombieTurnsTowardThePlayer) {
   arena.PlacePlayer({0, 1, -0.5f});
   Zombie& zombie = *StillZombie({0, 0, 0}, 0, [](Zombie& z) { z.inSight = true; }).zombie;

@@ -54,11 +54,14 @@ TEST_P(ZombieTemplateTest, IsAHitBoxHumanoidThatFallsAsARagdoll) {
   EXPECT_TRUE(zombie->zombieHead->object().CompareTag("ZombieHeadHitBox"));
   EXPECT_TRUE(zombie->zombieHead->object().GetComponent<Collider>()->isTrigger);
 
-  ASSERT_EQ(zombie->ragdollRbs.size(), 6u);
-  ASSERT_EQ(zombie->ragdollColliders.size(), 6u);
-  for (std::size_t i = 0; i < 6; ++i) {
+  // Every hit box is a limb of the ragdoll with a body of its own, so a hit can push it.
+  ASSERT_EQ(zombie->ragdollRbs.size(), 7u);
+  ASSERT_EQ(zombie->ragdollColliders.size(), 7u);
+  EXPECT_EQ(&zombie->ragdollRbs[6]->object(), &zombie->zombieHead->object());
+  for (std::size_t i = 0; i < 7; ++i) {
     const SceneObject& limb = zombie->ragdollRbs[i]->object();
-    EXPECT_TRUE(limb.CompareTag("ZombieHitBox")) << limb.name;
+    EXPECT_TRUE(limb.CompareTag("ZombieHitBox") || limb.CompareTag("ZombieHeadHitBox"))
+        << limb.name;
     EXPECT_EQ(limb.layer(), layers::kZombieHitBox);
     EXPECT_TRUE(zombie->ragdollRbs[i]->isKinematic) << limb.name;
     EXPECT_FALSE(zombie->ragdollColliders[i]->enabled) << limb.name;

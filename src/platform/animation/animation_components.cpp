@@ -18,30 +18,17 @@ void Animator::Describe(Schema<Animator>& s) {
   s.Field("boneMap", &Animator::boneMap);
 }
 
-std::string AssetTraits<AnimatorControllerPtr>::Check(std::string_view name) {
-  if (name.empty()) return {};
-  try {
-    AnimatorControllers::Get(name);
-    return {};
-  } catch (const AnimationContentError& error) {
-    return error.what();
-  }
-}
-
 void RegisterAnimationComponents(ComponentRegistry& registry) {
   registry.Add<Animator>("Animator");
 }
 
-AnimatorControllerLibrary::AnimatorControllerLibrary(std::filesystem::path folder)
-    : folder_(std::move(folder)) {}
-
-AnimatorControllerPtr AnimatorControllerLibrary::Get(std::string_view name) {
-  if (auto found = controllers_.find(name); found != controllers_.end()) return found->second;
+AnimatorControllerPtr AssetTraits<AnimatorControllerPtr>::Read(const std::filesystem::path& folder,
+                                                               std::string_view name) {
   if (!content::IsPlainAssetName(name)) {
     throw AnimationContentError("animator controller \"" + std::string(name) +
                                 "\": a controller name uses only letters, digits, '_' and '-'");
   }
-  const std::filesystem::path file = folder_ / (std::string(name) + ".json");
+  const std::filesystem::path file = folder / (std::string(name) + ".json");
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     throw AnimationContentError(file.string() + ": no such animator controller for \"" +
@@ -49,24 +36,8 @@ AnimatorControllerPtr AnimatorControllerLibrary::Get(std::string_view name) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  auto controller = std::make_shared<const AnimatorController>(
+  return std::make_shared<const AnimatorController>(
       ParseAnimatorController(text.str(), file.string()));
-  controllers_.emplace(std::string(name), controller);
-  return controller;
 }
-
-namespace AnimatorControllers {
-
-AnimatorControllerLibrary& Library() {
-  static AnimatorControllerLibrary library(std::filesystem::path(ROTWALKER_CONTENT_DIR) /
-                                           "animators");
-  return library;
-}
-
-AnimatorControllerPtr Get(std::string_view name) {
-  return Library().Get(name);
-}
-
-}  // namespace AnimatorControllers
 
 }  // namespace rw

@@ -22,21 +22,13 @@ AudioClipPtr SynthesiseClip(std::string_view name, std::string_view recipeJson,
                                            audio_detail::Synthesise(recipe));
 }
 
-AudioClipLibrary::AudioClipLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
-
-bool AudioClipLibrary::Has(std::string_view name) const {
-  std::error_code ignored;
-  return content::IsPlainAssetName(name) &&
-         std::filesystem::is_regular_file(folder_ / (std::string(name) + ".json"), ignored);
-}
-
-AudioClipPtr AudioClipLibrary::Get(std::string_view name) {
-  if (auto found = clips_.find(name); found != clips_.end()) return found->second;
+AudioClipPtr AssetTraits<AudioClipPtr>::Read(const std::filesystem::path& folder,
+                                             std::string_view name) {
   if (!content::IsPlainAssetName(name)) {
     throw AudioContentError("sound \"" + std::string(name) +
                             "\": a sound name uses only letters, digits, '_' and '-'");
   }
-  const std::filesystem::path file = folder_ / (std::string(name) + ".json");
+  const std::filesystem::path file = folder / (std::string(name) + ".json");
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     throw AudioContentError(file.string() + ": no such sound recipe for \"" + std::string(name) +
@@ -44,15 +36,13 @@ AudioClipPtr AudioClipLibrary::Get(std::string_view name) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  AudioClipPtr clip = SynthesiseClip(name, text.str(), file.string());
-  clips_.emplace(std::string(name), clip);
-  return clip;
+  return SynthesiseClip(name, text.str(), file.string());
 }
 
-std::vector<std::string> AudioClipLibrary::Names() const {
+std::vector<std::string> SoundRecipeNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, ignored)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
     if (entry.path().extension() == ".json" &&
         content::IsPlainAssetName(entry.path().stem().string())) {
       names.push_back(entry.path().stem().string());
@@ -61,18 +51,5 @@ std::vector<std::string> AudioClipLibrary::Names() const {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-namespace AudioClips {
-
-AudioClipLibrary& Library() {
-  static AudioClipLibrary library(std::filesystem::path(ROTWALKER_CONTENT_DIR) / "sounds");
-  return library;
-}
-
-AudioClipPtr Get(std::string_view name) {
-  return Library().Get(name);
-}
-
-}  // namespace AudioClips
 
 }  // namespace rw

@@ -17,16 +17,6 @@ void AudioSource::Describe(Schema<AudioSource>& s) {
 
 void AudioListener::Describe(Schema<AudioListener>&) {}
 
-std::string AssetTraits<AudioClipPtr>::Check(std::string_view name) {
-  if (name.empty()) return {};
-  try {
-    AudioClips::Get(name);
-    return {};
-  } catch (const AudioContentError& error) {
-    return error.what();
-  }
-}
-
 void RegisterAudioComponents(ComponentRegistry& registry) {
   registry.Add<AudioSource>("AudioSource");
   registry.Add<AudioListener>("AudioListener");

@@ -1,5 +1,7 @@
 #include "platform/content/blueprint_builder.h"
 
+#include <algorithm>
+
 #include "platform/content/failure.h"
 #include "platform/log.h"
 
@@ -49,6 +51,8 @@ BlueprintBuilder::BlueprintBuilder(const ComponentRegistry& registry,
       tops_(std::move(tops)),
       parent_(parent),
       hideTops_(hideTops) {
+  sortedTops_ = tops_;
+  std::sort(sortedTops_.begin(), sortedTops_.end());
   for (const ObjectBlueprint* top : tops_) CollectObjects(*top, objects_);
   for (const ObjectBlueprint* object : objects_) {
     for (std::size_t i = 0; i < object->components.size(); ++i) components_.push_back({object, i});
@@ -66,7 +70,7 @@ bool BlueprintBuilder::Build(Scene& scene, std::size_t budget) {
 }
 
 void BlueprintBuilder::CreateObject(Scene& scene, const ObjectBlueprint& blueprint) {
-  const bool top = std::find(tops_.begin(), tops_.end(), &blueprint) != tops_.end();
+  const bool top = std::binary_search(sortedTops_.begin(), sortedTops_.end(), &blueprint);
   Transform* parent = parent_;
   if (!top) {
     SceneObject* parentObject = scene.Resolve(built_.at(blueprint.parent));

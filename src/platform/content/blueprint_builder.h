@@ -45,6 +45,7 @@ class BlueprintBuilder {
   const ComponentRegistry& registry_;
   std::shared_ptr<TemplateStore> store_;
   std::vector<const ObjectBlueprint*> tops_;
+  std::vector<const ObjectBlueprint*> sortedTops_;  // to tell a top from a child at once
   Transform* parent_;
   bool hideTops_;
   std::vector<const ObjectBlueprint*> objects_;  // parents before children

@@ -62,7 +62,9 @@ class ContentLibrary::Impl final : public content::TemplateLoader {
   Impl(const ComponentRegistry& registry, std::filesystem::path directory)
       : registry_(registry),
         directory_(std::move(directory)),
-        store_(std::make_shared<content::TemplateStore>()) {}
+        store_(std::make_shared<content::TemplateStore>(directory_)) {}
+
+  Assets& assets() override { return store_->assets; }
 
   const content::JsonTemplate& Require(std::string_view path, bool forInstance) override {
     std::string key;
@@ -146,6 +148,10 @@ const std::filesystem::path& ContentLibrary::directory() const {
 
 const ComponentRegistry& ContentLibrary::registry() const {
   return impl_->registry_;
+}
+
+Assets& ContentLibrary::assets() {
+  return impl_->assets();
 }
 
 ContentResult<TemplateRef> ContentLibrary::LoadTemplate(std::string_view path) {

@@ -134,6 +134,13 @@ std::string ContentPlace(const std::vector<Frame>& frames, bool scene) {
   return place;
 }
 
+/// A place deep in a nested file keeps its innermost end, where the fault is.
+std::string Shortened(std::string place) {
+  constexpr std::size_t kLongest = 200;
+  if (place.size() <= kLongest) return place;
+  return "..." + place.substr(place.size() - kLongest);
+}
+
 std::string WithoutPrefix(std::string what) {
   // "[json.exception.parse_error.101] parse error at line 2, column 3: syntax error ..."
   if (std::size_t colon = what.find(": "); colon != std::string::npos)
@@ -184,9 +191,9 @@ std::optional<json> ParseJsonText(std::string_view text, JsonShape shape, JsonFa
     if (fault.malformed) {
       fault.reason = WithoutPrefix(locator.what);
     } else {
-      fault.where = shape == JsonShape::kPlain
-                        ? KeyPath(locator.frames, 0)
-                        : ContentPlace(locator.frames, shape == JsonShape::kScene);
+      fault.where = Shortened(shape == JsonShape::kPlain
+                                  ? KeyPath(locator.frames, 0)
+                                  : ContentPlace(locator.frames, shape == JsonShape::kScene));
       fault.reason = "the number " + locator.token + " is beyond the range of numbers";
     }
     return std::nullopt;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "platform/assets.h"
 #include "platform/content/blueprint.h"
 #include "platform/schema.h"
 
@@ -32,7 +34,12 @@ class JsonTemplate final : public ObjectTemplate {
 };
 
 struct TemplateStore {
+  explicit TemplateStore(const std::filesystem::path& contentDirectory)
+      : assets(contentDirectory) {}
+
   std::map<std::string, std::unique_ptr<JsonTemplate>, std::less<>> templates;
+  /// What the templates' asset fields name.
+  Assets assets;
 };
 
 /// A handle that keeps the store alive.
@@ -49,6 +56,8 @@ class TemplateLoader {
   /// copied into the file) it must be complete, so one that is still being read is a
   /// cycle; a field may name a template still being read. Throws LoadFailure.
   virtual const JsonTemplate& Require(std::string_view path, bool forInstance) = 0;
+  /// The assets of the content being read.
+  virtual Assets& assets() = 0;
 };
 
 }  // namespace rw::content

@@ -232,18 +232,18 @@ std::optional<ValueError> ValueReader::Read(const ValueType& type, const json& v
       return ReadTemplate(value, target, scope);
     case ValueKind::kAsset:
       if (value.is_null()) {
-        if (target) type.assignAsset(target, "");
+        if (target) type.assignAsset(*assets_, target, "");
         return std::nullopt;
       }
       if (!value.is_string())
         return Expected("the name of a " + type.assetKind + " or null", value);
       if (!target && type.checkAsset) {
-        std::string problem = type.checkAsset(value.get_ref<const std::string&>());
+        std::string problem = type.checkAsset(*assets_, value.get_ref<const std::string&>());
         if (!problem.empty()) return ValueError{ContentError::Kind::kMissingFile, "", problem};
       }
       if (target) {
         try {
-          type.assignAsset(target, value.get_ref<const std::string&>());
+          type.assignAsset(*assets_, target, value.get_ref<const std::string&>());
         } catch (const std::exception& error) {
           // Checked before; an asset that broke since leaves the field empty.
           return ValueError{ContentError::Kind::kMissingFile, "", error.what()};

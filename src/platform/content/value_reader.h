@@ -28,11 +28,15 @@ class ValueReader {
  public:
   /// Checking: templates come from `loader`.
   ValueReader(const ComponentRegistry& registry, TemplateLoader& loader)
-      : registry_(registry), loader_(&loader) {}
+      : registry_(registry), loader_(&loader), assets_(&loader.assets()) {}
   /// Writing: references go to `built` objects of `scene`.
   ValueReader(const ComponentRegistry& registry, Scene& scene, const BuiltObjects& built,
               std::shared_ptr<TemplateStore> store)
-      : registry_(registry), scene_(&scene), built_(&built), store_(std::move(store)) {}
+      : registry_(registry),
+        scene_(&scene),
+        built_(&built),
+        store_(std::move(store)),
+        assets_(&store_->assets) {}
 
   std::optional<ValueError> Read(const ValueType& type, const nlohmann::json& value, void* target,
                                  const ObjectBlueprint& owner, Scope& scope);
@@ -50,6 +54,7 @@ class ValueReader {
   Scene* scene_ = nullptr;
   const BuiltObjects* built_ = nullptr;
   std::shared_ptr<TemplateStore> store_;
+  Assets* assets_;
 };
 
 /// How a JSON value reads in messages: "a string \"red\"", "an array of 2", "null".

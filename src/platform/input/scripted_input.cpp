@@ -22,18 +22,17 @@ ScriptedInput& ScriptedInput::Install(Scene& scene, Vector2 screenSize) {
 
 void ScriptedInput::Queue(InputEvent event, double at) {
   events_.push_back({at, nextOrder_++, event});
+  std::push_heap(events_.begin(), events_.end(), Later);
 }
 
 void ScriptedInput::Drain(double realTime, std::vector<InputEvent>& out) {
   AdvanceDrags(realTime);
-  // Orders are unique, so a plain sort keeps queue order without a stable sort's buffer.
-  std::sort(events_.begin(), events_.end(), [](const Timed& a, const Timed& b) {
-    return a.at != b.at ? a.at < b.at : a.order < b.order;
-  });
-  auto due = std::find_if(events_.begin(), events_.end(),
-                          [&](const Timed& timed) { return timed.at > realTime; });
-  for (auto it = events_.begin(); it != due; ++it) HandOver(*it, out);
-  events_.erase(events_.begin(), due);
+  // A heap ordered by time, then by queueing: each frame pays only for what falls due.
+  while (!events_.empty() && events_.front().at <= realTime) {
+    std::pop_heap(events_.begin(), events_.end(), Later);
+    HandOver(events_.back(), out);
+    events_.pop_back();
+  }
 }
 
 void ScriptedInput::AdvanceDrags(double realTime) {
@@ -109,6 +108,7 @@ void ScriptedInput::MouseMoveTo(Vector2 position, double at) {
 void ScriptedInput::MouseMotion(Vector2 delta, double at) {
   events_.push_back(
       {at, nextOrder_++, {.kind = InputEvent::Kind::MouseMove, .motion = delta}, true});
+  std::push_heap(events_.begin(), events_.end(), Later);
 }
 
 void ScriptedInput::MouseDown(MouseButton button, Vector2 position, double at) {

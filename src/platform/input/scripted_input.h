@@ -67,6 +67,10 @@ class ScriptedInput final : public InputBackend {
     InputEvent event;
     bool relative = false;  // a locked-cursor move: the pointer stays where it is
   };
+  /// The heap order of `events_`: the earliest, first queued, on top.
+  static bool Later(const Timed& a, const Timed& b) {
+    return a.at != b.at ? a.at > b.at : a.order > b.order;
+  }
   struct DragMotion {
     int pointerId;
     Vector2 from, to;
@@ -82,7 +86,7 @@ class ScriptedInput final : public InputBackend {
   /// and a move to where a button goes down or up.
   void HandOver(const Timed& timed, std::vector<InputEvent>& out);
 
-  std::vector<Timed> events_;
+  std::vector<Timed> events_;  // a heap by Later
   std::vector<DragMotion> drags_;
   long nextOrder_ = 0;
   std::optional<Vector2> mousePosition_;  // as handed over; none before the first mouse event

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/navigation.h"
@@ -25,6 +26,9 @@ constexpr float kDetailSampleVoxels = 6.0f;
 constexpr float kVoxelHeightPerWidth = 0.25f;
 constexpr float kMaxHeadroomVoxels = 250.0f;
 constexpr unsigned short kWalkableFlag = 1 << kWalkableNavArea;
+constexpr double kMaxErosionVoxels = 127;
+// The most tiles of the largest size: far inside the int range Recast counts voxels in.
+constexpr double kMaxGridVoxels = 4096.0 * (1 << kMaxTileBits);
 
 std::string OutOfRange(const char* name, float value, const char* limit) {
   return std::string("navigation mesh setting '") + name + "' must be " + limit + ", not " +
@@ -35,9 +39,9 @@ bool IsFinite(Vector3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-int NextPowerOfTwoBits(int value) {
+int NextPowerOfTwoBits(long long value) {
   int bits = 0;
-  while ((1 << bits) < value) ++bits;
+  while ((1LL << bits) < value) ++bits;
   return bits;
 }
 
@@ -71,6 +75,58 @@ std::string ValidateGeometry(const NavGeometry& geometry) {
   return {};
 }
 
+float VoxelWidth(const NavMeshSettings& settings) {
+  return settings.voxelSize > 0 ? settings.voxelSize : settings.agentRadius / 3.0f;
+}
+
+// Agents stand up to one voxel height above the true surface. Recast counts headroom in a
+// byte, so the agent's height must stay within that many voxels.
+float VoxelHeight(const NavMeshSettings& settings, float voxelWidth) {
+  return std::max(voxelWidth * kVoxelHeightPerWidth, settings.agentHeight / kMaxHeadroomVoxels);
+}
+
+std::string TooManyVoxels(const char* name, double voxels, double limit, const char* remedy) {
+  return std::string("navigation mesh setting '") + name + "' needs " +
+         FloatText(static_cast<float>(voxels)) + " voxels, more than " +
+         FloatText(static_cast<float>(limit)) + "; " + remedy;
+}
+
+/// Refuses settings whose build grid would not fit Recast's integers: a voxel size too
+/// small for the map, or a radius, step or patch too many voxels across. Counted in double
+/// before anything is converted to int.
+std::string CheckGridFits(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  const double cs = VoxelWidth(settings);
+  const double ch = VoxelHeight(settings, static_cast<float>(cs));
+  constexpr double kMaxInt = std::numeric_limits<int>::max();
+  double low[2] = {INFINITY, INFINITY}, high[2] = {-INFINITY, -INFINITY};
+  for (const Vector3& v : geometry.vertices) {
+    low[0] = std::min(low[0], double(v.x));
+    high[0] = std::max(high[0], double(v.x));
+    low[1] = std::min(low[1], double(v.z));
+    high[1] = std::max(high[1], double(v.z));
+  }
+  const double side =
+      std::max({(high[0] - low[0]) / cs, (high[1] - low[1]) / cs, kMaxEdgeLength / cs}) + 0.5;
+  if (side > kMaxGridVoxels) {
+    return TooManyVoxels("voxelSize", side, kMaxGridVoxels,
+                         "the map is too wide for voxels this small: raise it");
+  }
+  // Erosion compares twice the radius in voxels with a byte-sized distance.
+  const double radius = std::ceil(settings.agentRadius / cs);
+  if (radius > kMaxErosionVoxels) {
+    return TooManyVoxels("agentRadius", radius, kMaxErosionVoxels, "raise 'voxelSize'");
+  }
+  const double climb = std::floor(settings.stepHeight / ch);
+  if (climb > RC_SPAN_MAX_HEIGHT) {
+    return TooManyVoxels("stepHeight", climb, RC_SPAN_MAX_HEIGHT, "lower it");
+  }
+  const double regionCells = settings.minRegionArea / (cs * cs);
+  if (regionCells > kMaxInt) {
+    return TooManyVoxels("minRegionArea", regionCells, kMaxInt, "lower it or raise 'voxelSize'");
+  }
+  return {};
+}
+
 /// The grid every tile shares, in voxels and metres.
 struct Grid {
   rcConfig config{};
@@ -83,10 +139,8 @@ struct Grid {
 Grid MakeGrid(const NavGeometry& geometry, const NavMeshSettings& settings) {
   Grid grid;
   rcConfig& c = grid.config;
-  c.cs = settings.voxelSize > 0 ? settings.voxelSize : settings.agentRadius / 3.0f;
-  // Agents stand up to one voxel height above the true surface. Recast counts headroom in
-  // a byte, so the agent's height must stay within that many voxels.
-  c.ch = std::max(c.cs * kVoxelHeightPerWidth, settings.agentHeight / kMaxHeadroomVoxels);
+  c.cs = VoxelWidth(settings);
+  c.ch = VoxelHeight(settings, c.cs);
   c.walkableSlopeAngle = settings.maxSlope;
   c.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / c.ch));
   c.walkableClimb = static_cast<int>(std::floor(settings.stepHeight / c.ch));
@@ -355,6 +409,13 @@ TileResult BuildTile(rcContext& context, const NavGeometry& geometry, const Grid
 }  // namespace
 
 std::string ValidateNavMeshSettings(const NavMeshSettings& s) {
+  for (auto [name, value] : {std::pair{"agentRadius", s.agentRadius},
+                             {"agentHeight", s.agentHeight},
+                             {"stepHeight", s.stepHeight},
+                             {"voxelSize", s.voxelSize},
+                             {"minRegionArea", s.minRegionArea}}) {
+    if (!std::isfinite(value)) return OutOfRange(name, value, "a finite number");
+  }
   if (!(s.agentRadius > 0)) return OutOfRange("agentRadius", s.agentRadius, "> 0");
   if (!(s.agentHeight > 0)) return OutOfRange("agentHeight", s.agentHeight, "> 0");
   if (!(s.stepHeight >= 0)) return OutOfRange("stepHeight", s.stepHeight, ">= 0");
@@ -398,8 +459,10 @@ NavMeshBuild NavMeshBuild::From(const NavGeometry& geometry, const NavMeshSettin
     return build;
   }
 
+  build.error = CheckGridFits(geometry, settings);
+  if (!build.error.empty()) return build;
   const Grid grid = MakeGrid(geometry, settings);
-  const int tileCount = grid.tilesX * grid.tilesZ;
+  const long long tileCount = static_cast<long long>(grid.tilesX) * grid.tilesZ;
   const int tileBits = NextPowerOfTwoBits(tileCount);
   if (tileBits > kMaxTileBits) {
     build.error = "navigation mesh would need " + std::to_string(tileCount) + " tiles, more than " +

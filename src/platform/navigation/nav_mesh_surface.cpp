@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "platform/scene_loading.h"
 
 namespace rw {
 namespace {
@@ -43,9 +44,22 @@ void NavMeshSurface::OnCreate() {
 }
 
 void NavMeshSurface::OnFirstFrame() {
-  const std::string error =
-      Navigation::Install(scene()).BuildNavMesh(CollectStaticGeometry(scene()), settings);
-  if (!error.empty()) log::Error("navigation mesh of '" + object().name + "': " + error);
+  Navigation& navigation = Navigation::Install(scene());
+  const NavGeometry geometry = CollectStaticGeometry(scene());
+  std::string error = navigation.BuildNavMesh(geometry, settings);
+  // Settings that leave a level with ground but no mesh (a radius wider than the map) are
+  // as much an authoring error as ones that cannot be built.
+  if (error.empty() && navigation.navMesh().empty() && geometry.triangleCount() > 0) {
+    error = "nothing is walkable: no surface is wider than 'agentRadius' " +
+            FloatText(settings.agentRadius) + " m with 'agentHeight' " +
+            FloatText(settings.agentHeight) + " m of headroom";
+  }
+  if (error.empty()) return;
+  const SceneLoader* loader = scene().FindSystem<SceneLoader>();
+  const std::string where = loader && !loader->activeSceneName().empty()
+                                ? "scene \"" + loader->activeSceneName() + "\", "
+                                : std::string();
+  log::Error(where + "navigation mesh of '" + object().name + "': " + error);
 }
 
 }  // namespace rw

@@ -7,8 +7,8 @@ using physics_detail::BodyState;
 using physics_detail::ColliderState;
 using physics_detail::ObjectInfo;
 
-// Which layers touch or overlap, from the project's layer table. Layers the table does
-// not name behave like Default among themselves.
+// Which layers touch or overlap: the layer table of docs/architecture.md. Layers the
+// table does not name behave like Default among themselves.
 std::array<std::uint32_t, 32> FixedLayerTable() {
   std::array<std::uint32_t, 32> matrix{};
   auto both = [&](int a, int b) {

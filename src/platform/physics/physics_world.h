@@ -43,7 +43,7 @@ class PhysicsWorld final : public SceneSystem {
   void SetGravity(Vector3 metresPerSecondSquared);
 
   /// Whether colliders on the two layers (0 to 31) touch or overlap; starts from the
-  /// project's fixed layer table.
+  /// layer table of docs/architecture.md.
   bool LayersCollide(int a, int b) const;
   void SetLayersCollide(int a, int b, bool collide);
 

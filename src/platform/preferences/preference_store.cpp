@@ -1,5 +1,10 @@
 #include "platform/preferences.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -82,6 +87,46 @@ struct PreferenceStore::Connection {
 namespace {
 
 constexpr std::string_view kInMemoryDescription = "in memory";
+constexpr mode_t kPrivateDirectory = 0700;
+constexpr mode_t kPrivateFile = 0600;
+
+/// Creates the missing directories of `directory` private to the user, as the XDG rules
+/// ask; directories already there keep their permissions.
+std::error_code CreatePrivateDirectories(const fs::path& directory) {
+  std::error_code error;
+  fs::path partial;
+  for (const fs::path& part : directory) {
+    partial /= part;
+    if (fs::is_directory(partial, error)) continue;
+    if (mkdir(partial.c_str(), kPrivateDirectory) != 0 && errno != EEXIST) {
+      return {errno, std::generic_category()};
+    }
+  }
+  if (!fs::is_directory(directory, error)) return std::make_error_code(std::errc::not_a_directory);
+  return {};
+}
+
+/// Progress and settings are the player's alone: a new file is created private before SQLite
+/// opens it (its journals copy the file's permissions), and files left wider by an older
+/// version are narrowed. Failures are left to the open that follows to report.
+void MakePrivate(const fs::path& file) {
+  const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, kPrivateFile);
+  if (descriptor >= 0) {
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && (status.st_mode & 077) != 0) {
+      fchmod(descriptor, status.st_mode & 0700);
+    }
+    close(descriptor);
+  }
+  for (const char* journal : {"-wal", "-shm", "-journal"}) {
+    std::error_code ignored;
+    const fs::path path = file.string() + journal;
+    if (fs::exists(path, ignored)) {
+      fs::permissions(path, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove,
+                      ignored);
+    }
+  }
+}
 
 }  // namespace
 
@@ -126,15 +171,14 @@ PreferenceStore PreferenceStore::InMemoryInstead(const fs::path& file, const std
 
 PreferenceStore PreferenceStore::Open(const fs::path& dataDirectory) {
   const fs::path file = dataDirectory / kFileName;
-  std::error_code error;
-  fs::create_directories(dataDirectory, error);
-  if (error) {
+  if (const std::error_code error = CreatePrivateDirectories(dataDirectory)) {
     return InMemoryInstead(
         file,
         "the data directory " + dataDirectory.string() + " cannot be created: " + error.message(),
         false);
   }
 
+  MakePrivate(file);
   OpenedDatabase opened = preferences::OpenDatabaseFile(file);
   if (opened.outcome == OpenOutcome::kDamaged) {
     const preferences::MovedAside moved = preferences::MoveAside(file);
@@ -146,6 +190,7 @@ PreferenceStore PreferenceStore::Open(const fs::path& dataDirectory) {
     }
     log::Error("the preference store " + file.string() + " is damaged (" + opened.reason +
                "); moved it to " + moved.destination.string() + " and started from an empty store");
+    MakePrivate(file);
     opened = preferences::OpenDatabaseFile(file);
   }
   if (opened.outcome != OpenOutcome::kReady) return InMemoryInstead(file, opened.reason, true);

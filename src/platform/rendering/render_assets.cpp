@@ -207,70 +207,31 @@ ProfileRef ReadProfile(const std::filesystem::path& path) {
   return profile;
 }
 
-template <class Ref, class Read>
-Ref GetCached(std::map<std::string, Ref, std::less<>>& cache, const std::filesystem::path& folder,
-              std::string_view kind, std::string_view name, Read read) {
-  if (auto found = cache.find(name); found != cache.end()) return found->second;
+void RequirePlainName(std::string_view kind, std::string_view name) {
   if (!PlainName(name)) {
     throw RenderContentError("\"" + std::string(name) + "\" is not a " + std::string(kind) +
                              " name (plain names only, no folders)");
-  }
-  Ref asset = read(folder / (std::string(name) + ".json"));
-  cache.emplace(std::string(name), asset);
-  return asset;
-}
-
-template <class Get>
-std::string Problem(Get get) {
-  try {
-    get();
-    return "";
-  } catch (const RenderContentError& error) {
-    return error.what();
   }
 }
 
 }  // namespace
 
-RenderAssetLibrary::RenderAssetLibrary(std::filesystem::path contentDirectory)
-    : directory_(std::move(contentDirectory)) {}
-
-MaterialRef RenderAssetLibrary::Material(std::string_view name) {
-  return GetCached(materials_, directory_ / "materials", "material", name,
-                   [name](const std::filesystem::path& path) { return ReadMaterial(path, name); });
+MaterialRef AssetTraits<MaterialRef>::Read(const std::filesystem::path& folder,
+                                           std::string_view name) {
+  RequirePlainName("material", name);
+  return ReadMaterial(folder / (std::string(name) + ".json"), name);
 }
 
-ProfileRef RenderAssetLibrary::Profile(std::string_view name) {
-  return GetCached(profiles_, directory_ / "effects", "screen-effects profile", name, ReadProfile);
+ProfileRef AssetTraits<ProfileRef>::Read(const std::filesystem::path& folder,
+                                         std::string_view name) {
+  RequirePlainName("screen-effects profile", name);
+  return ReadProfile(folder / (std::string(name) + ".json"));
 }
 
-std::string RenderAssetLibrary::CheckMaterial(std::string_view name) {
-  if (name.empty()) return "";
-  return Problem([&] { Material(name); });
-}
-
-std::string RenderAssetLibrary::CheckProfile(std::string_view name) {
-  if (name.empty()) return "";
-  return Problem([&] { Profile(name); });
-}
-
-RenderAssetLibrary& RenderAssets() {
-  static RenderAssetLibrary library(ROTWALKER_CONTENT_DIR);
-  return library;
-}
-
-std::string AssetTraits<MeshRef>::Check(std::string_view name) {
+std::string AssetTraits<MeshRef>::Check(Assets&, std::string_view name) {
   if (name.empty() || PrimitiveMesh(name)) return "";
   return "no mesh named \"" + std::string(name) +
          "\" (the meshes are Box, Sphere, Capsule, Cylinder, Plane and Quad)";
-}
-
-void AssetTraits<MaterialRef>::Assign(MaterialRef& value, std::string_view name) {
-  value = name.empty() ? nullptr : RenderAssets().Material(name);
-}
-
-void AssetTraits<ProfileRef>::Assign(ProfileRef& value, std::string_view name) {
-  value = name.empty() ? nullptr : RenderAssets().Profile(name);
 }
 
 }  // namespace rw

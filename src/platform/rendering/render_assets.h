@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/assets.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/mesh.h"
 #include "platform/rendering/post_process.h"
@@ -29,49 +30,44 @@ class RenderContentError : public std::runtime_error {
 
 using ProfileRef = std::shared_ptr<PostProcessProfile>;
 
-/// Reads and keeps the materials and profiles of one content folder.
-class RenderAssetLibrary {
- public:
-  explicit RenderAssetLibrary(std::filesystem::path contentDirectory);
-
-  /// The material; throws RenderContentError when the name is not a plain name, the file
-  /// is missing or it does not describe a material.
-  MaterialRef Material(std::string_view name);
-  ProfileRef Profile(std::string_view name);
-  /// Why the name cannot be used, or "" when it can. Reads the file once.
-  std::string CheckMaterial(std::string_view name);
-  std::string CheckProfile(std::string_view name);
-
- private:
-  std::filesystem::path directory_;
-  std::map<std::string, MaterialRef, std::less<>> materials_;
-  std::map<std::string, ProfileRef, std::less<>> profiles_;
-};
-
-/// The game's rendering assets from its content folder.
-RenderAssetLibrary& RenderAssets();
-
-// Authored by name in content files; "" or null means none.
+// Authored by name in content files; "" or null means none. Materials and profiles are
+// read once per content folder and shared by name, so a switch on a profile holds for
+// everything that uses it; a name that is not plain, a missing file or one that does not
+// describe the asset throws RenderContentError.
 
 template <>
 struct AssetTraits<MeshRef> {
   static constexpr std::string_view kKind = "mesh";
-  static void Assign(MeshRef& value, std::string_view name) { value = PrimitiveMesh(name); }
-  static std::string Check(std::string_view name);
+  static void Assign(Assets&, MeshRef& value, std::string_view name) {
+    value = PrimitiveMesh(name);
+  }
+  static std::string Check(Assets& assets, std::string_view name);
 };
 
 template <>
 struct AssetTraits<MaterialRef> {
   static constexpr std::string_view kKind = "material";
-  static void Assign(MaterialRef& value, std::string_view name);
-  static std::string Check(std::string_view name) { return RenderAssets().CheckMaterial(name); }
+  static constexpr std::string_view kFolder = "materials";
+  static MaterialRef Read(const std::filesystem::path& folder, std::string_view name);
+  static void Assign(Assets& assets, MaterialRef& value, std::string_view name) {
+    value = name.empty() ? nullptr : assets.Get<MaterialRef>(name);
+  }
+  static std::string Check(Assets& assets, std::string_view name) {
+    return assets.Library<MaterialRef>().Check(name);
+  }
 };
 
 template <>
 struct AssetTraits<ProfileRef> {
   static constexpr std::string_view kKind = "screen-effects profile";
-  static void Assign(ProfileRef& value, std::string_view name);
-  static std::string Check(std::string_view name) { return RenderAssets().CheckProfile(name); }
+  static constexpr std::string_view kFolder = "effects";
+  static ProfileRef Read(const std::filesystem::path& folder, std::string_view name);
+  static void Assign(Assets& assets, ProfileRef& value, std::string_view name) {
+    value = name.empty() ? nullptr : assets.Get<ProfileRef>(name);
+  }
+  static std::string Check(Assets& assets, std::string_view name) {
+    return assets.Library<ProfileRef>().Check(name);
+  }
 };
 
 }  // namespace rw

@@ -82,11 +82,11 @@ class NullBackend final : public RenderBackend {
   TextureId nextTexture_ = 1;
 };
 
-/// The scene's rendering service: each frame (step 8) it gathers the active cameras,
-/// mesh renderers, lights, particles and ribbons, and hands them to its backend, then
-/// lets the overlays paint the UI. It holds the quality settings and the ambient light.
-/// Cameras report themselves as they are enabled and disabled; the rest is found by a
-/// walk of the scene, which a backend of FrameDetail::kNone goes without.
+/// The scene's rendering service: each frame (step 8 of docs/architecture.md) it gathers the active
+/// cameras, mesh renderers, lights, particles and ribbons, and hands them to its backend, then lets
+/// the overlays paint the UI. It holds the quality settings and the ambient light. Cameras report
+/// themselves as they are enabled and disabled; the rest is found by a walk of the scene, which a
+/// backend of FrameDetail::kNone goes without.
 class Renderer final : public SceneSystem {
  public:
   Renderer(Scene& scene, std::unique_ptr<RenderBackend> backend);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +71,14 @@ class GameWindow {
   bool closeRequested_ = false;
   bool screenshotRequested_ = false;
 };
+
+/// Writes RGBA8 pixels (rows bottom-up) as a PNG into a new file in `directory`:
+/// `<stem>.png`, or `<stem>-2.png`, `<stem>-3.png`, ... when the name is taken. Never
+/// replaces or follows what is already there. Returns the file, or empty with `error` set.
+std::filesystem::path WriteNewPng(const std::filesystem::path& directory, const std::string& stem,
+                                  int width, int height,
+                                  const std::vector<std::uint8_t>& rgbaBottomUp,
+                                  std::string& error);
 
 /// Writes RGBA8 pixels (rows bottom-up) as a PNG. Returns false with `error` set.
 bool WritePng(const std::string& path, int width, int height,

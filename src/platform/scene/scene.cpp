@@ -154,6 +154,11 @@ bool Scene::IsAlive(ObjectId id) const {
   return Resolve(id) != nullptr;
 }
 
+bool Scene::IsActive(ObjectId id) const {
+  const SceneObject* object = Resolve(id);
+  return object && object->activeInHierarchy_;
+}
+
 std::uint32_t Scene::ActivationEpoch(ObjectId id) const {
   SceneObject* object = Resolve(id);
   return object ? object->activationEpoch_ : 0;
@@ -268,10 +273,20 @@ void Scene::Release(const std::vector<SceneObject*>& objects) {
   std::erase_if(physicsTicks_, gone);
   std::erase_if(lateTicks_, gone);
   std::erase_if(firstFrames_, gone);
+  // Each list the objects are in is swept once, not once per object: releasing a hundred
+  // thousand objects of one tag, or under one parent, stays linear.
+  std::vector<std::vector<SceneObject*>*> lists;
   for (SceneObject* object : objects) {
     SceneObject* parent = object->transform.parent_;
-    if (parent && !parent->removed_) std::erase(parent->transform.children_, object);
-    UnindexTag(*object);
+    if (parent && !parent->removed_) lists.push_back(&parent->transform.children_);
+    if (auto found = tags_.find(object->tag_); found != tags_.end()) {
+      lists.push_back(&found->second);
+    }
+  }
+  std::sort(lists.begin(), lists.end());
+  lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+  for (std::vector<SceneObject*>* list : lists) {
+    std::erase_if(*list, [](const SceneObject* object) { return object->removed_; });
   }
   // Children before parents, so no object outlives the one it hangs under.
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
@@ -295,7 +310,6 @@ void Scene::ProcessRemovals() {
   std::vector<SceneObject*>& requested = removal_.requested;
   std::vector<SceneObject*>& members = removal_.members;
   std::vector<SceneObject*>& ordered = removal_.ordered;
-  std::vector<SceneObject*>& roots = removal_.roots;
   while (!removals_.empty()) {
     batch.clear();
     batch.swap(removals_);
@@ -314,14 +328,21 @@ void Scene::ProcessRemovals() {
       }
       return false;
     };
-    // Each requested tree once, in the order asked, parents before children.
+    // Each requested tree once, in the order asked, parents before children: a request is
+    // a root at its first asking, found by sorting the requests by object.
+    std::vector<std::pair<SceneObject*, std::size_t>>& byObject = removal_.byObject;
+    byObject.clear();
+    for (std::size_t i = 0; i < requested.size(); ++i) byObject.emplace_back(requested[i], i);
+    std::sort(byObject.begin(), byObject.end());
+    std::vector<char>& firstAsking = removal_.firstAsking;
+    firstAsking.assign(requested.size(), 0);
+    for (std::size_t k = 0; k < byObject.size(); ++k) {
+      if (k == 0 || byObject[k].first != byObject[k - 1].first) firstAsking[byObject[k].second] = 1;
+    }
     ordered.clear();
-    roots.clear();
-    for (SceneObject* object : requested) {
-      if (underListed(object) || std::find(roots.begin(), roots.end(), object) != roots.end()) {
-        continue;
-      }
-      roots.push_back(object);
+    for (std::size_t i = 0; i < requested.size(); ++i) {
+      SceneObject* object = requested[i];
+      if (!firstAsking[i] || underListed(object)) continue;
       CollectTree(*object, ordered);
     }
     TakeDown(ordered);
@@ -340,10 +361,14 @@ void Scene::Step(float realDeltaSeconds) {
   time_.deltaTime = frameDelta;
   time_.time += frameDelta;
 
-  // By index: a hook may add a system (the physics world appears with the first collider).
+  // The numbered steps are those of docs/architecture.md. Systems by index: a hook may
+  // add a system (the physics world appears with the first collider).
+  // 1. Input
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
+  // 2. UI events
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->DeliverUiEvents();
 
+  // 3. Physics
   physicsAccumulator_ += frameDelta;
   time_.deltaTime = time_.fixedDeltaTime;
   int steps = 0;
@@ -360,13 +385,20 @@ void Scene::Step(float realDeltaSeconds) {
   physicsAccumulator_ = std::clamp(physicsAccumulator_, 0.0, double(time_.fixedDeltaTime));
   time_.deltaTime = frameDelta;
 
+  // 4. Frame ticks
   RunFirstFrames();
   RunTicks(frameTicks_, &Component::FrameTick);
+  // 5. Scheduling
   scheduler_.RunDue();
+  // 6. Animation
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate();
+  // 7. Late ticks
   RunTicks(lateTicks_, &Component::LateTick);
+  // 8. Render
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+  // 9. End of frame
   scheduler_.RunEndOfFrame();
+  // 10. Removals
   ProcessRemovals();
 }
 

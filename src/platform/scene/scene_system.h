@@ -5,7 +5,8 @@ namespace rw {
 class SceneObject;
 
 /// An engine service that takes part in the frame: input, UI events, physics,
-/// animation, rendering. Each hook runs at its place in the frame order.
+/// animation, rendering. Each hook runs at its numbered step of the frame
+/// (docs/architecture.md), system by system in the order they were added.
 class SceneSystem {
  public:
   virtual ~SceneSystem() = default;

@@ -85,10 +85,11 @@ void SceneLoader::Advance(Job& job) {
     case Stage::kSwitch: {
       // The old objects go at the end of this frame; the new ones wake on the next, so
       // the two scenes never run side by side.
-      const std::vector<ObjectId>& incoming = job.prepared->roots();
+      std::vector<SceneObject*> incoming;
+      for (ObjectId id : job.prepared->roots()) incoming.push_back(scene_.Resolve(id));
+      std::sort(incoming.begin(), incoming.end());
       for (SceneObject* root : scene_.RootObjects()) {
-        const bool isNew =
-            std::find(incoming.begin(), incoming.end(), root->id()) != incoming.end();
+        const bool isNew = std::binary_search(incoming.begin(), incoming.end(), root);
         if (!isNew && !root->keptAcrossScenes()) scene_.Remove(*root);
       }
       job.stage = Stage::kAwaken;

@@ -29,6 +29,12 @@ Scheduler::~Scheduler() {
 RoutineHandle Scheduler::Start(Routine routine, ObjectId runner) {
   auto coroutine = routine.Release();
   if (!coroutine) return {};
+  // A routine belongs to an active object; one started on an inactive object would
+  // otherwise run on, since its object never leaves the active hierarchy again.
+  if (runner.valid() && !liveness_.IsActive(runner)) {
+    coroutine.destroy();
+    return {};
+  }
   std::uint32_t index;
   if (!free_.empty()) {
     index = free_.back();

@@ -13,6 +13,7 @@
 
 namespace rw {
 
+class Assets;
 class Component;
 class SceneObject;
 
@@ -78,9 +79,9 @@ struct ValueType {
 
   // kAsset
   std::string assetKind;
-  void (*assignAsset)(void* value, std::string_view name) = nullptr;
+  void (*assignAsset)(Assets& assets, void* value, std::string_view name) = nullptr;
   /// Null when any name is accepted; otherwise why a name is unusable, or "".
-  std::string (*checkAsset)(std::string_view name) = nullptr;
+  std::string (*checkAsset)(Assets& assets, std::string_view name) = nullptr;
 };
 
 }  // namespace rw

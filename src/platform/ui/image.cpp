@@ -1,6 +1,7 @@
 #include "platform/ui/image.h"
 
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "platform/ui/ui_paint.h"
 
@@ -23,14 +24,21 @@ float StartAngle(int fillOrigin) {
   }
 }
 
+/// A picture gives a radial fill its shape (a ring, say); without one the fill is the disc
+/// inside the rectangle, as a gauge is read, not the rectangle's corners.
 void PaintRadial(UiPaint& paint, Rect area, Vector4 color, const Image& image) {
   const float sweep = float(image.fillAmount) * 360.0f;
   const float start = StartAngle(image.fillOrigin);
   const Vector2 center = area.center();
   const Vector2 cell = area.size() / float(kRadialGrid);
+  const bool disc = !image.sprite;
   auto included = [&](int column, int row) {
     const Vector2 point = area.min + cell * Vector2(column + 0.5f, row + 0.5f);
     const Vector2 offset = point - center;
+    if (disc) {
+      const Vector2 unit = offset / (area.size() * 0.5f);
+      if (glm::dot(unit, unit) > 1.0f) return false;
+    }
     const float angle = glm::degrees(std::atan2(offset.y, offset.x));
     float turned = image.fillClockwise ? start - angle : angle - start;
     turned = std::fmod(std::fmod(turned, 360.0f) + 360.0f, 360.0f);
@@ -74,7 +82,8 @@ void Image::Paint(UiPaint& paint) const {
   const Rect area = rect->screenRect();
   const Vector4 drawn = color * tint;
   const float fill = fillAmount;
-  if (type == Type::Simple || fill >= 1.0f) {
+  const bool disc = type == Type::Filled && fillMethod == FillMethod::Radial360 && !sprite;
+  if (type == Type::Simple || (fill >= 1.0f && !disc)) {
     paint.FillImagePart(area, area, drawn, sprite);
     return;
   }

@@ -110,6 +110,16 @@ std::unique_ptr<RenderBackend> MakeGlBackend() {
   return std::make_unique<gl::GlBackend>();
 }
 
+std::pair<int, int> LargestDrawableSize() {
+  GLint texture = 0, renderbuffer = 0;
+  GLint viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  const int side = std::min(texture, renderbuffer);
+  return {std::min(side, viewport[0]), std::min(side, viewport[1])};
+}
+
 std::vector<std::uint8_t> ReadScreenPixels(int width, int height) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
