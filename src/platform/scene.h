@@ -116,6 +116,14 @@ class Scene final : private ObjectLiveness {
   std::vector<Component*> firstFrames_;
   std::vector<ObjectId> removals_;
   std::vector<DelayedRemoval> delayedRemovals_;
+  struct RemovalLists {
+    std::vector<ObjectId> batch;
+    std::vector<SceneObject*> requested, members, ordered;
+    std::vector<std::pair<SceneObject*, std::size_t>> byObject;
+    std::vector<char> firstAsking;
+  } removal_;
+  std::vector<std::vector<ObjectId>> activationLists_;  // RefreshActivation's, by depth
+  std::size_t activationDepth_ = 0;
   double physicsAccumulator_ = 0;
 };
 

@@ -1,4 +1,6 @@
-#include <map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/audio_backend.h"
 
@@ -9,19 +11,30 @@ class SilentBackend final : public AudioBackend {
  public:
   VoiceId Start(const AudioClipPtr&, float, const VoiceMix& mix) override {
     VoiceId id = ++lastId_;
-    voices_[id] = mix;
+    voices_.emplace_back(id, mix);  // ids only grow: the list stays in id order
     return id;
   }
   void Update(VoiceId voice, const VoiceMix& mix) override {
-    if (auto found = voices_.find(voice); found != voices_.end()) found->second = mix;
+    if (auto found = Find(voice); found != voices_.end()) found->second = mix;
   }
-  void Stop(VoiceId voice) override { voices_.erase(voice); }
+  void Stop(VoiceId voice) override {
+    if (auto found = Find(voice); found != voices_.end()) voices_.erase(found);
+  }
   std::size_t voiceCount() const override { return voices_.size(); }
   bool isDevice() const override { return false; }
 
  private:
+  using Voices = std::vector<std::pair<VoiceId, VoiceMix>>;
+
+  Voices::iterator Find(VoiceId voice) {
+    auto found = std::lower_bound(voices_.begin(), voices_.end(), voice,
+                                  [](const auto& entry, VoiceId id) { return entry.first < id; });
+    return found != voices_.end() && found->first == voice ? found : voices_.end();
+  }
+
   VoiceId lastId_ = 0;
-  std::map<VoiceId, VoiceMix> voices_;
+  // A list that keeps its capacity, so sounds started and stopped allocate nothing.
+  Voices voices_;
 };
 
 }  // namespace

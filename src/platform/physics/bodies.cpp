@@ -131,6 +131,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyState& body) {
 // ---- keeping Bullet in step with the transforms ----
 
 void PhysicsWorld::Impl::Sync() {
+  ++syncCount;
   freshColliders.clear();
   freshBodies.clear();
   for (std::size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
@@ -140,6 +141,7 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::SyncFresh() {
   if (freshColliders.empty() && freshBodies.empty()) return;
+  ++syncCount;
   // Syncing may attach more; those wait for the next query or step.
   syncingColliders.swap(freshColliders);
   syncingBodies.swap(freshBodies);
@@ -164,6 +166,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
     return;
   }
   if (!state.isStandalone()) return;
+  if (BodyState* body = state.body;
+      body && &body->rigidbody->object() == &state.collider->object()) {
+    body->sharedPose = pose;
+    body->sharedPoseSync = syncCount;
+  }
   if (state.key.trigger && (state.quietLeaf != nullptr) != IsQuiet(state)) {
     // Someone started (or stopped) handling its events: it moves to where it is looked for.
     RemoveStandalone(state);
@@ -182,7 +189,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
 void PhysicsWorld::Impl::SyncBody(BodyState& body) {
   ApplySettings(body);
   btRigidBody& rb = *body.body;
-  const Pose pose = WorldPose(body.rigidbody->transform());
+  const Pose pose =
+      body.sharedPoseSync == syncCount ? body.sharedPose : WorldPose(body.rigidbody->transform());
   if (!(pose == body.syncedPose)) {
     body.syncedPose = pose;
     const btTransform frame =

@@ -116,6 +116,10 @@ struct BodyState {
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   Pose syncedPose;         // of the object, when last read or written
   bool wasActive = false;  // awake when the current step began
+  // The object's pose as a trigger on the same object found it in the current sync, so
+  // that a limb's body and hit box work it out once.
+  Pose sharedPose;
+  std::uint64_t sharedPoseSync = 0;
   std::vector<JointState*> joints;
 
   /// The object frame that the Bullet frame (at the centre of mass) stands for.
@@ -280,6 +284,7 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::TriggerTargets> exits;
   std::vector<Overlap> enters;
   std::uint64_t nextSerial = 1;
+  std::uint64_t syncCount = 0;  // counts Sync and SyncFresh calls
 
   // Placement in Bullet (world.cpp, bodies.cpp).
   void AddStandalone(physics_detail::ColliderState& state);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <ranges>
 #include <vector>
 
 #include "platform/rendering/material.h"
@@ -45,14 +45,17 @@ class TrailRenderer : public Component {
   static void Describe(Schema<TrailRenderer>& s);
 
   /// Newest first.
-  const std::deque<Point>& points() const { return points_; }
+  auto points() const { return std::views::reverse(points_); }
   void Clear() { points_.clear(); }
 
   void OnEnable() override;
   void LateTick() override;
 
  private:
-  std::deque<Point> points_;
+  // Oldest first: a trail lays points at one end and drops them at the other, and a list
+  // that keeps its capacity does that without allocating, where a deque takes and frees
+  // blocks as the trail moves on.
+  std::vector<Point> points_;
 };
 
 }  // namespace rw

@@ -1,7 +1,6 @@
 #include "platform/scene.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace rw {
 namespace {
@@ -108,7 +107,12 @@ void Scene::Refresh(Component& component) {
 
 void Scene::RefreshActivation(SceneObject& root) {
   // Settle the flags of the whole tree first, so callbacks see a consistent hierarchy.
-  std::vector<ObjectId> changed;
+  // Callbacks may switch more objects; each depth keeps a list of its own from call to
+  // call, so showing and hiding UI on every touch allocates nothing.
+  if (activationDepth_ == activationLists_.size()) activationLists_.emplace_back();
+  const std::size_t depth = activationDepth_++;
+  std::vector<ObjectId> changed = std::move(activationLists_[depth]);
+  changed.clear();
   auto settle = [&](auto& self, SceneObject& object) -> void {
     SceneObject* parent = object.transform.parent_;
     bool active = object.activeSelf_ && (!parent || parent->activeInHierarchy_);
@@ -122,6 +126,8 @@ void Scene::RefreshActivation(SceneObject& root) {
   for (ObjectId id : changed) {
     if (SceneObject* object = Resolve(id)) RefreshTree(*object);
   }
+  activationLists_[depth] = std::move(changed);
+  --activationDepth_;
 }
 
 void Scene::IndexTag(SceneObject& object) {
@@ -299,14 +305,19 @@ void Scene::ProcessRemovals() {
     return true;
   });
   // OnRemove may ask for more removals; those happen in this same pass.
+  // The lists live from frame to frame, so that removals allocate nothing.
+  std::vector<ObjectId>& batch = removal_.batch;
+  std::vector<SceneObject*>& requested = removal_.requested;
+  std::vector<SceneObject*>& members = removal_.members;
+  std::vector<SceneObject*>& ordered = removal_.ordered;
   while (!removals_.empty()) {
-    std::vector<ObjectId> batch;
+    batch.clear();
     batch.swap(removals_);
-    std::vector<SceneObject*> requested;
+    requested.clear();
     for (ObjectId id : batch) {
       if (SceneObject* object = Resolve(id)) requested.push_back(object);
     }
-    std::vector<SceneObject*> members = requested;
+    members.assign(requested.begin(), requested.end());
     std::sort(members.begin(), members.end());
     auto listed = [&](SceneObject* object) {
       return std::binary_search(members.begin(), members.end(), object);
@@ -317,11 +328,21 @@ void Scene::ProcessRemovals() {
       }
       return false;
     };
-    // Each requested tree once, in the order asked, parents before children.
-    std::vector<SceneObject*> ordered;
-    std::unordered_set<SceneObject*> roots;
-    for (SceneObject* object : requested) {
-      if (underListed(object) || !roots.insert(object).second) continue;
+    // Each requested tree once, in the order asked, parents before children: a request is
+    // a root at its first asking, found by sorting the requests by object.
+    std::vector<std::pair<SceneObject*, std::size_t>>& byObject = removal_.byObject;
+    byObject.clear();
+    for (std::size_t i = 0; i < requested.size(); ++i) byObject.emplace_back(requested[i], i);
+    std::sort(byObject.begin(), byObject.end());
+    std::vector<char>& firstAsking = removal_.firstAsking;
+    firstAsking.assign(requested.size(), 0);
+    for (std::size_t k = 0; k < byObject.size(); ++k) {
+      if (k == 0 || byObject[k].first != byObject[k - 1].first) firstAsking[byObject[k].second] = 1;
+    }
+    ordered.clear();
+    for (std::size_t i = 0; i < requested.size(); ++i) {
+      SceneObject* object = requested[i];
+      if (!firstAsking[i] || underListed(object)) continue;
       CollectTree(*object, ordered);
     }
     TakeDown(ordered);
