@@ -174,6 +174,9 @@ void Player::Die() {
   SetDisabledOnDeath(false);
   if (playerRb) {
     playerRb->constraints = RigidbodyConstraints::None;
+    // Zombies stop short of the body's centre, but a body lying down reaches further: their
+    // capsules would shove it about. Blows still jolt it.
+    playerRb->excludeLayers = LayerMask::Of({layers::kZombieBody});
     playerRb->AddRelativeTorque(kTipOver, ForceMode::Impulse);
   }
 
@@ -205,6 +208,7 @@ void Player::Respawn() {
   // upright and still, or its pushes send the revived player tumbling off the map.
   if (playerRb) {
     playerRb->constraints = RigidbodyConstraints::FreezeRotation;
+    playerRb->excludeLayers = {};
     playerRb->SetAngularVelocity({0, 0, 0});
   }
   SetDisabledOnDeath(true);

@@ -94,6 +94,34 @@ TEST_F(BodyTest, AKinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
   EXPECT_GT(crate.transform().position().x, 0.9f);
 }
 
+// A body can pass through one layer for a while, though the layer table lets them meet;
+// queries still find it, and once the layer is let back in the body is pushed again.
+TEST_F(BodyTest, ABodyPassesThroughTheLayersItExcludesUntilTheyAreLetBackIn) {
+  Floor();
+  Rigidbody& pusher = BodyWithBox("pusher", {-2, 0.5f, 0}, {1, 1, 1}, 1, layers::kZombieBody);
+  pusher.isKinematic = true;
+  Rigidbody& crate = BodyWithBox("crate", {0, 0.5f, 0}, {1, 1, 1}, 1, layers::kPlayer);
+  crate.excludeLayers = LayerMask::Of({layers::kZombieBody});
+  StepPhysics();
+  auto sweep = [&](float step) {
+    for (int i = 0; i < 50; ++i) {
+      pusher.transform().localPosition.x += step;
+      StepPhysics();
+    }
+  };
+  sweep(0.05f);
+  EXPECT_NEAR(crate.transform().position().x, 0, 1e-3) << "passed through";
+  auto hit = physics().Raycast({0, 5, 0}, {0, -1, 0}, 10, LayerMask::Of({layers::kPlayer}));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->rigidbody, &crate);
+
+  pusher.transform().localPosition.x = -2;
+  StepPhysics();
+  crate.excludeLayers = {};
+  sweep(0.05f);
+  EXPECT_GT(crate.transform().position().x, 0.9f) << "pushed once let back in";
+}
+
 TEST_F(BodyTest, MovingADynamicBodysTransformTeleportsIt) {
   physics().SetGravity({0, 0, 0});
   Rigidbody& body = BodyWithBox("crate", {0, 0, 0});

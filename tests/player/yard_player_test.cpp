@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "controls/rigidbody_first_person_controller.h"
 #include "platform/animation.h"
 #include "platform/input/scripted_input.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/preferences.h"
 #include "platform/video_ads.h"
@@ -14,6 +17,7 @@
 #include "support/shipped_yard.h"
 #include "weapons/player_shoot.h"
 #include "weapons/weapon_pickup.h"
+#include "zombies/zombie.h"
 
 namespace rw {
 namespace {
@@ -123,6 +127,38 @@ TEST(YardPlayer, TheSecondLifeTakesBackACrateOnlyWhenTheDeathWonOne) {
     ASSERT_FALSE(player->dead) << "roll " << c.roll;
     EXPECT_EQ(store.GetInt("Crates", 0), 4) << "roll " << c.roll;
   }
+}
+
+// The dead body lets zombies through; the second life stands up one they block again.
+TEST(YardPlayer, TheRevivedPlayerCannotWalkThroughAZombie) {
+  ShippedYard yard;
+  yard.input().touchScreen = false;
+  yard.StepSeconds(1);
+  auto* player = yard.player().GetComponent<Player>();
+  player->TakeDamage(100);
+  yard.StepSeconds(3);
+  yard.input().Tap(0, yard.Centre("GameOver/SecondLifeButton"), yard.now(), 0.05);
+  for (int frame = 0; frame < 600 && player->dead; ++frame) yard.Step();
+  ASSERT_FALSE(player->dead) << "the second life was granted";
+  yard.StepSeconds(2);  // back on his feet
+  yard.input().KeyDown(Key::W, yard.now());
+  const Vector3 start = yard.player().transform.position();
+  yard.StepSeconds(0.5);
+  const Vector3 heading = Flat(yard.player().transform.position() - start);
+  ASSERT_GT(glm::length(heading), 0.2f) << "he walks";
+  Scene& scene = yard.world.scene();
+  const Vector3 ahead = yard.player().transform.position() + glm::normalize(heading) * 1.5f;
+  SceneObject* zombie =
+      Instantiate(scene, yard.stage.content.LoadTemplate("zombies/walker").value(),
+                  Navigation::Of(scene)->SamplePosition(ahead, 1).position, Quaternion{1, 0, 0, 0});
+  zombie->GetComponent<Zombie>()->attackDistance = 0;
+  float nearest = 10;
+  for (int frame = 0; frame < 120; ++frame) {
+    yard.Step();
+    nearest = std::min(nearest, glm::length(Flat(zombie->transform.position() -
+                                                 yard.player().transform.position())));
+  }
+  EXPECT_GT(nearest, 0.5f);
 }
 
 TEST(YardPlayer, ABlowOnTheDeadBodyJoltsItAndLeavesItsHealth) {

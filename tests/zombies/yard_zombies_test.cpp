@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "platform/content.h"
@@ -109,6 +111,30 @@ TEST_F(YardZombies, AZombieHiddenByAGroupVolumeNoLongerHurtsThePlayer) {
   ASSERT_TRUE(brute.inSight);
   world.StepSeconds(10);
   EXPECT_EQ(player->health, 100);
+}
+
+// The dead player's body tips over among the zombies that stand round it, reaching further
+// than they keep from its centre. They crowd it without striking here (their blows jolt it
+// on purpose), so only their bodies could shove it about under the game-over screen.
+TEST_F(YardZombies, ZombiesCrowdingTheDeadPlayerDoNotShoveTheBodyAbout) {
+  world.StepSeconds(1);
+  const Vector3 feet = PlayerFeet();
+  for (Vector3 offset : {Vector3{0, 0, 4}, Vector3{3, 0, -3}, Vector3{-3, 0, -3}}) {
+    Zombie& zombie = Spawn("zombies/walker", StandingPoint(feet + offset), 0);
+    zombie.attackDistance = 0;
+    zombie.TakeDamage(0, false);  // alerted, as by a shot that missed its mark
+  }
+  world.StepSeconds(4);  // they stand round the player
+  player->TakeDamage(100);
+  world.StepSeconds(3);  // tipped over among them
+  const Vector3 lying = PlayerFeet();
+  float furthest = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    world.Step();
+    const Vector3 moved = PlayerFeet() - lying;
+    furthest = std::max(furthest, glm::length(Vector3{moved.x, 0, moved.z}));
+  }
+  EXPECT_LT(furthest, 0.1f);
 }
 
 // Once the corpse has settled and frozen, shots pass over it to whatever lies behind.

@@ -98,7 +98,8 @@ void PhysicsWorld::Impl::ApplyFlags(BodyState& body) {
 
 void PhysicsWorld::Impl::AddBody(BodyState& body) {
   if (body.body->isInWorld()) return;
-  world.addRigidBody(body.body.get(), int(body.layerBits), int(MaskOf(body.layerBits)));
+  world.addRigidBody(body.body.get(), int(body.layerBits),
+                     int(MaskOf(body.layerBits) & ~body.excludedLayers));
   // Adding resets gravity to the world's; a body without gravity keeps none.
   if (!body.gravity || body.kinematic) body.body->setGravity(btVector3(0, 0, 0));
 }
@@ -110,7 +111,9 @@ void PhysicsWorld::Impl::RemoveBody(BodyState& body) {
 void PhysicsWorld::Impl::ApplySettings(BodyState& body) {
   const Rigidbody& settings = *body.rigidbody;
   const float mass = std::max(settings.mass, 1e-6f);
-  const bool reenter = mass != body.mass || settings.isKinematic != body.kinematic;
+  // The broadphase takes a body's collision mask only as the body enters it.
+  const bool reenter = mass != body.mass || settings.isKinematic != body.kinematic ||
+                       settings.excludeLayers.bits != body.excludedLayers;
   if (!reenter && settings.useGravity == body.gravity && settings.constraints == body.constraints) {
     return;
   }
@@ -120,6 +123,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyState& body) {
   body.kinematic = settings.isKinematic;
   body.gravity = settings.useGravity;
   body.constraints = settings.constraints;
+  body.excludedLayers = settings.excludeLayers.bits;
   ApplyFlags(body);
   if (reenter) {
     AddBody(body);

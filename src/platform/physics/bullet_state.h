@@ -114,6 +114,7 @@ struct BodyState {
   bool kinematic = false;
   bool gravity = true;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  std::uint32_t excludedLayers = 0;
   Pose syncedPose;         // of the object, when last read or written
   bool wasActive = false;  // awake when the current step began
   // The object's pose as a trigger on the same object found it in the current sync, so

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/layer_mask.h"
 #include "platform/math.h"
 #include "platform/scene/component.h"
 
@@ -57,6 +58,9 @@ class Rigidbody final : public Component {
   bool useGravity = true;
   bool isKinematic = false;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  /// Layers this body's solids pass through whatever the layer table says; triggers and
+  /// queries still see the body.
+  LayerMask excludeLayers;
 
   /// Metres per second. Zero while the body is not in the world.
   Vector3 velocity() const;

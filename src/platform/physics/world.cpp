@@ -217,6 +217,7 @@ void PhysicsWorld::Attach(Rigidbody& rigidbody) {
   body.kinematic = rigidbody.isKinematic;
   body.gravity = rigidbody.useGravity;
   body.constraints = rigidbody.constraints;
+  body.excludedLayers = rigidbody.excludeLayers.bits;
   btRigidBody::btRigidBodyConstructionInfo info(body.mass, nullptr, &body.empty);
   info.m_friction = kFriction;
   body.body = std::make_unique<btRigidBody>(info);
