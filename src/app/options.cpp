@@ -116,6 +116,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       ->check(kNotEmpty);
   app.add_flag("--list-scenes", options.listScenes,
                "Print the scenes of the build list with their build indices");
+  app.add_flag("--check-content", options.checkContent,
+               "Report every problem in the scenes and templates, one a line, and stop");
+  app.add_option("--content", options.contentDirectory,
+                 "The content directory to read (default: the game's own)")
+      ->check(CLI::ExistingDirectory);
   app.add_flag("--dev", options.developer,
                "Developer keys: holding J in a level deletes all stored progress");
   app.add_option("--scene", options.scene, "Scene to load at start, by name (see --list-scenes)")

@@ -21,6 +21,7 @@ struct Options {
   double frameTime = 1.0 / 60.0;        ///< seconds per headless frame, > 0
   std::filesystem::path dataDirectory;  ///< empty: DefaultDataDirectory()
   bool listScenes = false;              ///< print the build list and stop
+  bool checkContent = false;            ///< report every content problem and stop
   std::string scene;                    ///< scene to load at start; empty: none
   std::filesystem::path contentDirectory = DefaultContentDirectory();
   bool fullscreen = false;  ///< windowed unless asked
