@@ -31,6 +31,19 @@ std::string LongScript() {
   return text + "]}";
 }
 
+// Short drags on fingers 1 to 8, one starting every half frame.
+std::string LongDragScript() {
+  std::string text = R"({"events": [)";
+  for (int i = 0; i < kEvents; ++i) {
+    const double at = i * kFrameTime / 2;
+    if (i > 0) text += ",";
+    text += R"({"at": )" + std::to_string(at) +
+            R"(, "drag": {"from": [1400, 500], "to": [1600, 500], "seconds": 0.05}, "finger": )" +
+            std::to_string(1 + i % 8) + "}";
+  }
+  return text + "]}";
+}
+
 void BM_ReadScript(benchmark::State& state) {
   const std::string text = LongScript();
   for (auto _ : state) {
@@ -41,8 +54,7 @@ void BM_ReadScript(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadScript)->Unit(benchmark::kMillisecond);
 
-void BM_PlayScriptToTheEnd(benchmark::State& state) {
-  const std::string text = LongScript();
+void PlayToTheEnd(benchmark::State& state, const std::string& text) {
   std::int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -60,7 +72,16 @@ void BM_PlayScriptToTheEnd(benchmark::State& state) {
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames) / state.iterations());
   state.SetItemsProcessed(state.iterations() * kEvents);
 }
+
+void BM_PlayScriptToTheEnd(benchmark::State& state) {
+  PlayToTheEnd(state, LongScript());
+}
 BENCHMARK(BM_PlayScriptToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PlayDragsToTheEnd(benchmark::State& state) {
+  PlayToTheEnd(state, LongDragScript());
+}
+BENCHMARK(BM_PlayDragsToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

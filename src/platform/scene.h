@@ -121,7 +121,7 @@ class Scene final : private ObjectLiveness {
     std::vector<SceneObject*> requested, members, ordered;
     std::vector<std::pair<SceneObject*, std::size_t>> byObject;
     std::vector<char> firstAsking;
-    std::vector<std::vector<SceneObject*>*> swept;  // Release's tag and child lists
+    std::vector<std::vector<SceneObject*>*> sweptLists;  // Release's
   } removal_;
   std::vector<std::vector<ObjectId>> activationLists_;  // RefreshActivation's, by depth
   std::size_t activationDepth_ = 0;

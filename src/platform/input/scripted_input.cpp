@@ -36,12 +36,19 @@ void ScriptedInput::Drain(double realTime, std::vector<InputEvent>& out) {
 }
 
 void ScriptedInput::AdvanceDrags(double realTime) {
+  // Drags still to come wait in a heap, so a long script costs nothing until they start.
+  while (!waitingDrags_.empty() && waitingDrags_.front().start <= realTime) {
+    std::pop_heap(waitingDrags_.begin(), waitingDrags_.end(), StartsLater);
+    // Started drags move in the order they were queued, whenever each started.
+    const DragMotion& started = waitingDrags_.back();
+    drags_.insert(std::upper_bound(
+                      drags_.begin(), drags_.end(), started,
+                      [](const DragMotion& a, const DragMotion& b) { return a.order < b.order; }),
+                  started);
+    waitingDrags_.pop_back();
+  }
   // A drag due now turns into timed events first, so it interleaves with the rest by time.
   for (auto it = drags_.begin(); it != drags_.end();) {
-    if (realTime < it->start) {
-      ++it;
-      continue;
-    }
     if (it->arrived) {
       Release(it->pointerId, it->to, realTime);
       it = drags_.erase(it);
@@ -139,7 +146,9 @@ void ScriptedInput::Tap(int pointerId, Vector2 position, double at, double holdS
 void ScriptedInput::Drag(int pointerId, Vector2 from, Vector2 to, double at,
                          double durationSeconds) {
   Press(pointerId, from, at);
-  drags_.push_back({pointerId, from, to, at, std::max(0.0, durationSeconds)});
+  waitingDrags_.push_back(
+      {pointerId, from, to, at, std::max(0.0, durationSeconds), false, nextOrder_++});
+  std::push_heap(waitingDrags_.begin(), waitingDrags_.end(), StartsLater);
 }
 
 void ScriptedInput::Press(int pointerId, Vector2 position, double at) {

@@ -56,7 +56,7 @@ class ScriptedInput final : public InputBackend {
   void Drag(int pointerId, Vector2 from, Vector2 to, double at, double durationSeconds);
 
   /// Nothing queued is still to come.
-  bool finished() const { return events_.empty() && drags_.empty(); }
+  bool finished() const { return events_.empty() && drags_.empty() && waitingDrags_.empty(); }
   CursorLockMode appliedLockMode() const { return lockMode_; }
   bool appliedCursorVisible() const { return cursorVisible_; }
 
@@ -76,7 +76,11 @@ class ScriptedInput final : public InputBackend {
     Vector2 from, to;
     double start, duration;
     bool arrived = false;  // the last move went out; the release follows next frame
+    long order = 0;        // when it was queued, among drags and events
   };
+  static bool StartsLater(const DragMotion& a, const DragMotion& b) {
+    return a.start != b.start ? a.start > b.start : a.order > b.order;
+  }
 
   void Press(int pointerId, Vector2 position, double at);
   void Move(int pointerId, Vector2 position, double at);
@@ -86,8 +90,9 @@ class ScriptedInput final : public InputBackend {
   /// and a move to where a button goes down or up.
   void HandOver(const Timed& timed, std::vector<InputEvent>& out);
 
-  std::vector<Timed> events_;  // a heap by Later
-  std::vector<DragMotion> drags_;
+  std::vector<Timed> events_;             // a heap by Later
+  std::vector<DragMotion> drags_;         // started, in the order they were queued
+  std::vector<DragMotion> waitingDrags_;  // a heap by StartsLater
   long nextOrder_ = 0;
   std::optional<Vector2> mousePosition_;  // as handed over; none before the first mouse event
   CursorLockMode lockMode_ = CursorLockMode::None;

@@ -275,7 +275,7 @@ void Scene::Release(const std::vector<SceneObject*>& objects) {
   std::erase_if(firstFrames_, gone);
   // Each list the objects are in is swept once, not once per object: releasing a hundred
   // thousand objects of one tag, or under one parent, stays linear.
-  std::vector<std::vector<SceneObject*>*>& lists = removal_.swept;
+  std::vector<std::vector<SceneObject*>*>& lists = removal_.sweptLists;
   lists.clear();
   for (SceneObject* object : objects) {
     SceneObject* parent = object->transform.parent_;
