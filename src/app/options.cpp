@@ -144,6 +144,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   app.add_option("--input-script", options.inputScript,
                  "Play timed touches, keys and UI presses from a JSON file (see README)")
       ->check(CLI::ExistingFile);
+  app.add_option("--record", options.recordFile,
+                 "Record the run's frame times and input to replay it exactly (see README)")
+      ->check(kNotEmpty);
+  app.add_option("--replay", options.replayFile,
+                 "Play a recording back with its frame times, seed and scene")
+      ->check(CLI::ExistingFile);
   auto* dump = app.add_option("--dump", options.dumpFile,
                               "Write the UI texts, player, waves and store as JSON at the end")
                    ->check(kNotEmpty);
@@ -190,6 +196,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     result.exitCode = 2;
     result.message = "rotwalker: --autoplay and --input-script both drive the controls; pick one.";
     return result;
+  }
+  if (!options.replayFile.empty()) {
+    for (const char* flag : {"--autoplay", "--input-script", "--scene", "--seed", "--frames",
+                             "--seconds", "--frame-time", "--record"}) {
+      if (app.count(flag) == 0) continue;
+      result.exitCode = 2;
+      result.message =
+          std::string("rotwalker: --replay plays the recorded run as it was; leave out ") + flag +
+          ".";
+      return result;
+    }
   }
   std::sort(options.screenshotTimes.begin(), options.screenshotTimes.end());
   if (!size.empty()) std::tie(options.windowWidth, options.windowHeight) = *ParseWindowSize(size);

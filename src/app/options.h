@@ -35,6 +35,8 @@ struct Options {
   std::filesystem::path dumpFile;     ///< where to write the run's snapshots; empty: none
   /// Frames (>= 1) after which a snapshot is taken, besides the one at the end.
   std::vector<std::int64_t> dumpFrames;
+  std::filesystem::path recordFile;  ///< where to record the run for --replay; empty: none
+  std::filesystem::path replayFile;  ///< a recording to play back; empty: none
   /// Game seconds (> 0) at which a windowed run saves a screenshot.
   std::vector<double> screenshotTimes;
 };
