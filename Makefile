@@ -8,7 +8,7 @@ RUN_ARGS ?=
 # Programs that draw need a display; without one they run on a virtual X server.
 ON_A_DISPLAY = $(if $(DISPLAY),,xvfb-run -a)
 
-.PHONY: run test deps configure build asan bench fuzz format format-check clean
+.PHONY: run test check-content deps configure build asan bench fuzz format format-check clean
 
 run:
 	$(MAKE) build PRESET=$(RUN_PRESET)
@@ -16,6 +16,11 @@ run:
 
 test: build
 	$(ON_A_DISPLAY) ctest --preset $(PRESET) -j $(JOBS)
+
+# Every scene and template read and checked without playing: one line per problem, exit 1
+# when there is any.
+check-content: build
+	./build/$(PRESET)/src/rotwalker --check-content
 
 deps:
 	scripts/install-deps

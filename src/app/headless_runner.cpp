@@ -5,6 +5,7 @@
 #include <iomanip>
 
 #include "app/game_services.h"
+#include "app/recording.h"
 #include "app/scene_services.h"
 #include "platform/input.h"
 #include "platform/rendering.h"
@@ -29,9 +30,21 @@ HeadlessRun::HeadlessRun(const Options& options, std::ostream& out, std::ostream
 
 HeadlessRun::~HeadlessRun() = default;
 
-std::unique_ptr<HeadlessRun> HeadlessRun::Start(const Options& options, std::ostream& out,
+std::unique_ptr<HeadlessRun> HeadlessRun::Start(const Options& asked, std::ostream& out,
                                                 std::ostream& err, int& exitCode) {
+  std::unique_ptr<Replay> replay;
+  if (!asked.replayFile.empty()) {
+    std::string error;
+    replay = Replay::Open(asked, error);
+    if (!replay) {
+      err << "rotwalker: " << error << "\n";
+      exitCode = 2;
+      return nullptr;
+    }
+  }
+  const Options options = replay ? replay->RecordedOptions(asked) : asked;
   std::unique_ptr<HeadlessRun> run(new HeadlessRun(options, out, err));
+  run->replay_ = std::move(replay);
   run->game_ = GameServices::Open(options, err);
   if (!run->game_) {
     exitCode = 1;
@@ -42,8 +55,8 @@ std::unique_ptr<HeadlessRun> HeadlessRun::Start(const Options& options, std::ost
   // would draw; the UI and the game run all the same, on the scripted backend's screen.
   SceneDevices devices;
   devices.renderBackend = std::make_unique<NullBackend>(FrameDetail::kNone);
-  run->services_ =
-      SetUpSceneServices(*run->scene_, std::move(devices), *run->game_, options, out, err);
+  run->services_ = SetUpSceneServices(*run->scene_, std::move(devices), *run->game_, options, out,
+                                      err, run->replay_.get());
   if (!run->services_) {
     exitCode = 2;
     return nullptr;
@@ -58,7 +71,18 @@ PreferenceStore& HeadlessRun::preferences() {
 }
 
 void HeadlessRun::StepFrame() {
-  scene_->Step(static_cast<float>(options_.frameTime));
+  StepFrame(static_cast<float>(options_.frameTime));
+}
+
+bool HeadlessRun::StepRecordedFrame() {
+  float seconds = 0;
+  if (!replay_->NextFrame(*services_->scriptedInput, seconds)) return false;
+  StepFrame(seconds);
+  return true;
+}
+
+void HeadlessRun::StepFrame(float seconds) {
+  scene_->Step(seconds);
   if (services_->input->GetKeyDown(Key::F12)) {
     out_ << "screenshot: none at frame " << scene_->time().frameCount
          << ", a headless run draws no picture\n";
@@ -87,9 +111,14 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   int exitCode = 0;
   std::unique_ptr<HeadlessRun> run = HeadlessRun::Start(options, out, err, exitCode);
   if (!run) return exitCode;
-  const std::int64_t frames = FramesToRun(options);
   const auto started = std::chrono::steady_clock::now();
-  for (std::int64_t i = 0; i < frames; ++i) run->StepFrame();
+  if (run->replaying()) {
+    while (run->StepRecordedFrame()) {
+    }
+  } else {
+    const std::int64_t frames = FramesToRun(options);
+    for (std::int64_t i = 0; i < frames; ++i) run->StepFrame();
+  }
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
   return run->Finish(wall.count());
 }

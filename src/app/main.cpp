@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "app/content_check.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/scene_list.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << "\n";
     return parsed.exitCode;
   }
+  if (parsed.options->checkContent)
+    return rw::RunContentCheck(*parsed.options, std::cout, std::cerr);
   if (parsed.options->listScenes) return rw::PrintSceneList(*parsed.options, std::cout, std::cerr);
   if (parsed.options->headless) return rw::RunHeadless(*parsed.options, std::cout, std::cerr);
   return rw::RunWindowed(*parsed.options, std::cout, std::cerr);

@@ -116,6 +116,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       ->check(kNotEmpty);
   app.add_flag("--list-scenes", options.listScenes,
                "Print the scenes of the build list with their build indices");
+  app.add_flag("--check-content", options.checkContent,
+               "Report every problem in the scenes and templates, one a line, and stop");
+  app.add_option("--content", options.contentDirectory,
+                 "The content directory to read (default: the game's own)")
+      ->check(CLI::ExistingDirectory);
   app.add_flag("--dev", options.developer,
                "Developer keys: holding J in a level deletes all stored progress");
   app.add_option("--scene", options.scene, "Scene to load at start, by name (see --list-scenes)")
@@ -138,6 +143,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                "A bot plays the scene through the touch controls and reports each wave");
   app.add_option("--input-script", options.inputScript,
                  "Play timed touches, keys and UI presses from a JSON file (see README)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--record", options.recordFile,
+                 "Record the run's frame times and input to replay it exactly (see README)")
+      ->check(kNotEmpty);
+  app.add_option("--replay", options.replayFile,
+                 "Play a recording back with its frame times, seed and scene")
       ->check(CLI::ExistingFile);
   auto* dump = app.add_option("--dump", options.dumpFile,
                               "Write the UI texts, player, waves and store as JSON at the end")
@@ -185,6 +196,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     result.exitCode = 2;
     result.message = "rotwalker: --autoplay and --input-script both drive the controls; pick one.";
     return result;
+  }
+  if (!options.replayFile.empty()) {
+    for (const char* flag : {"--autoplay", "--input-script", "--scene", "--seed", "--frames",
+                             "--seconds", "--frame-time", "--record"}) {
+      if (app.count(flag) == 0) continue;
+      result.exitCode = 2;
+      result.message =
+          std::string("rotwalker: --replay plays the recorded run as it was; leave out ") + flag +
+          ".";
+      return result;
+    }
   }
   std::sort(options.screenshotTimes.begin(), options.screenshotTimes.end());
   if (!size.empty()) std::tie(options.windowWidth, options.windowHeight) = *ParseWindowSize(size);

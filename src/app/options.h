@@ -21,6 +21,7 @@ struct Options {
   double frameTime = 1.0 / 60.0;        ///< seconds per headless frame, > 0
   std::filesystem::path dataDirectory;  ///< empty: DefaultDataDirectory()
   bool listScenes = false;              ///< print the build list and stop
+  bool checkContent = false;            ///< report every content problem and stop
   std::string scene;                    ///< scene to load at start; empty: none
   std::filesystem::path contentDirectory = DefaultContentDirectory();
   bool fullscreen = false;  ///< windowed unless asked
@@ -34,6 +35,8 @@ struct Options {
   std::filesystem::path dumpFile;     ///< where to write the run's snapshots; empty: none
   /// Frames (>= 1) after which a snapshot is taken, besides the one at the end.
   std::vector<std::int64_t> dumpFrames;
+  std::filesystem::path recordFile;  ///< where to record the run for --replay; empty: none
+  std::filesystem::path replayFile;  ///< a recording to play back; empty: none
   /// Game seconds (> 0) at which a windowed run saves a screenshot.
   std::vector<double> screenshotTimes;
 };

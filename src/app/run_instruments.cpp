@@ -5,6 +5,7 @@
 
 #include "app/autoplay.h"
 #include "app/input_script.h"
+#include "app/recording.h"
 #include "platform/preferences.h"
 #include "platform/scene.h"
 
@@ -24,14 +25,27 @@ std::unique_ptr<RunInstruments> RunInstruments::Attach(const Options& options, S
     scene.AddSystem<InputScriptPlayer>(scene, *input, std::move(std::get<InputScript>(script)));
   }
   if (input && options.autoplay) {
-    instruments->autoplay_ = &scene.AddSystem<Autoplay>(scene, *input, options.seed, out);
+    ScriptedInput* hands = input;
+    if (!options.replayFile.empty()) {
+      instruments->idleHands_ = std::make_unique<ScriptedInput>();
+      hands = instruments->idleHands_.get();
+    }
+    instruments->autoplay_ = &scene.AddSystem<Autoplay>(scene, *hands, options.seed, out);
   }
   return instruments;
 }
 
 RunInstruments::~RunInstruments() = default;
 
+void RunInstruments::Record(std::unique_ptr<RecordingWriter> recording) {
+  recording_ = std::move(recording);
+}
+
 void RunInstruments::AfterFrame(Scene& scene, const PreferenceStore& preferences) {
+  if (idleHands_) {
+    idleHands_->Drain(scene.time().unscaledTime, dropped_);
+    dropped_.clear();
+  }
   if (options_.dumpFile.empty()) return;
   const auto& frames = options_.dumpFrames;
   if (std::find(frames.begin(), frames.end(), scene.time().frameCount) != frames.end()) {
@@ -42,6 +56,13 @@ void RunInstruments::AfterFrame(Scene& scene, const PreferenceStore& preferences
 int RunInstruments::Finish(Scene& scene, const PreferenceStore& preferences, double wallSeconds,
                            std::ostream& out, std::ostream& err) {
   if (autoplay_) autoplay_->PrintSummary(wallSeconds);
+  if (recording_) {
+    std::string error;
+    if (!recording_->Finish(error)) {
+      err << "rotwalker: " << error << "\n";
+      return 1;
+    }
+  }
   if (options_.dumpFile.empty()) return 0;
   dump_.Capture(scene, preferences);
   std::string error;

@@ -10,10 +10,12 @@
 
 #include "app/dump.h"
 #include "app/options.h"
+#include "platform/input/scripted_input.h"
 
 namespace rw {
 
 class Autoplay;
+class RecordingWriter;
 class PreferenceStore;
 class Scene;
 class ScriptedInput;
@@ -27,6 +29,9 @@ class RunInstruments {
                                                 std::string& error);
   ~RunInstruments();
 
+  /// Writes the recording's end at Finish.
+  void Record(std::unique_ptr<RecordingWriter> recording);
+
   /// After each frame: the snapshots asked for at this frame.
   void AfterFrame(Scene& scene, const PreferenceStore& preferences);
   /// At the end: the final snapshot, the file and the bot's summary. Returns the exit code.
@@ -38,6 +43,10 @@ class RunInstruments {
 
   Options options_;
   Autoplay* autoplay_ = nullptr;  // a system of the scene
+  // A replayed bot plays into these: it decides and reports as it did, the recording plays.
+  std::unique_ptr<ScriptedInput> idleHands_;
+  std::vector<InputEvent> dropped_;
+  std::unique_ptr<RecordingWriter> recording_;
   RunDump dump_;
 };
 

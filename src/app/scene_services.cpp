@@ -1,5 +1,7 @@
 #include "app/scene_services.h"
 
+#include "app/recording.h"
+
 #include "platform/animation.h"
 #include "platform/input/scripted_input.h"
 #include "platform/navigation.h"
@@ -14,12 +16,13 @@
 namespace rw {
 
 bool PlaysScripted(const Options& options) {
-  return options.autoplay || !options.inputScript.empty();
+  return options.autoplay || !options.inputScript.empty() || !options.replayFile.empty();
 }
 
 std::unique_ptr<SceneServices> SetUpSceneServices(Scene& scene, SceneDevices devices,
                                                   GameServices& game, const Options& options,
-                                                  std::ostream& out, std::ostream& err) {
+                                                  std::ostream& out, std::ostream& err,
+                                                  const Replay* replay) {
   auto services = std::make_unique<SceneServices>();
   services->renderer = &scene.AddSystem<Renderer>(scene, std::move(devices.renderBackend));
   scene.AddSystem<ScenePreferences>(game.preferences);
@@ -27,12 +30,34 @@ std::unique_ptr<SceneServices> SetUpSceneServices(Scene& scene, SceneDevices dev
   scene.AddSystem<Audio>(devices.audio);
   scene.AddSystem<Animation>();
   scene.AddSystem<Navigation>(scene);
+  if (replay) devices.screenSize = replay->header().screenSize;
+  std::unique_ptr<InputBackend> backend;
   if (PlaysScripted(options) || !devices.input) {
-    services->scriptedInput = &ScriptedInput::Install(scene, devices.screenSize);
-    services->input = Input::Of(scene);
+    auto scripted = std::make_unique<ScriptedInput>();
+    services->scriptedInput = scripted.get();
+    if (replay) scripted->touchScreen = replay->header().touchScreen;
+    backend = std::move(scripted);
   } else {
-    services->input = &Input::Install(scene, std::move(devices.input), devices.screenSize);
+    backend = std::move(devices.input);
   }
+  // Between the device and the game, so whatever the game reads is what gets written.
+  std::unique_ptr<RecordingWriter> recording;
+  if (!options.recordFile.empty()) {
+    RecordingHeader header{.build = BuildVersion(),
+                           .content = ContentVersion(options.contentDirectory),
+                           .seed = options.seed,
+                           .scene = options.scene,
+                           .autoplay = options.autoplay,
+                           .screenSize = devices.screenSize};
+    std::string error;
+    recording = RecordingWriter::Open(options.recordFile, std::move(header), error);
+    if (!recording) {
+      err << "rotwalker: " << error << "\n";
+      return nullptr;
+    }
+    backend = std::make_unique<RecordingBackend>(std::move(backend), scene.time(), *recording);
+  }
+  services->input = &Input::Install(scene, std::move(backend), devices.screenSize);
   EventSystem::Install(scene);
   if (options.developer) scene.AddSystem<DeveloperTools>();
   std::string instrumentError;
@@ -42,6 +67,7 @@ std::unique_ptr<SceneServices> SetUpSceneServices(Scene& scene, SceneDevices dev
     err << "rotwalker: " << instrumentError << "\n";
     return nullptr;
   }
+  services->instruments->Record(std::move(recording));
   services->loader = &scene.AddSystem<SceneLoader>(scene, game.content, game.buildList);
   return services;
 }

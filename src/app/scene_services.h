@@ -16,6 +16,7 @@ namespace rw {
 
 class RenderBackend;
 class Renderer;
+class Replay;
 class Scene;
 class SceneLoader;
 class ScriptedInput;
@@ -42,11 +43,13 @@ struct SceneServices {
 /// Whether a script or the bot plays instead of a player.
 bool PlaysScripted(const Options& options);
 
-/// Adds the run's services to `scene`. Null, with the message on `err`, when the input
-/// script cannot be read.
+/// Adds the run's services to `scene`; a `replay` sets the recorded screen and device.
+/// Null, with the message on `err`, when the input script cannot be read or the
+/// recording (--record) cannot be created.
 std::unique_ptr<SceneServices> SetUpSceneServices(Scene& scene, SceneDevices devices,
                                                   GameServices& game, const Options& options,
-                                                  std::ostream& out, std::ostream& err);
+                                                  std::ostream& out, std::ostream& err,
+                                                  const Replay* replay = nullptr);
 
 /// Loads the scene named with --scene, else the first scene of the build list (the menu).
 /// A level named directly first gets the store's first-run set-up the menu would have run.

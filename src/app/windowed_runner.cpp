@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/game_services.h"
+#include "app/recording.h"
 #include "app/scene_services.h"
 #include "platform/input.h"
 #include "platform/input/sdl_input.h"
@@ -58,7 +59,17 @@ class InputForwarder final : public SdlEventSink {
 
 }  // namespace
 
-int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
+int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<Replay> replay;
+  if (!asked.replayFile.empty()) {
+    std::string error;
+    replay = Replay::Open(asked, error);
+    if (!replay) {
+      err << "rotwalker: " << error << "\n";
+      return 2;
+    }
+  }
+  const Options options = replay ? replay->RecordedOptions(asked) : asked;
   std::unique_ptr<GameServices> game = GameServices::Open(options, err);
   if (!game) return 1;
   PreferenceStore& preferences = game->preferences;
@@ -101,7 +112,7 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
   const bool scripted = PlaysScripted(options);
   if (!scripted) devices.input = std::move(sdlInput);
   std::unique_ptr<SceneServices> services =
-      SetUpSceneServices(scene, std::move(devices), *game, options, out, err);
+      SetUpSceneServices(scene, std::move(devices), *game, options, out, err, replay.get());
   if (!services) {
     window->RemoveEventSink(forwarder);
     return 2;
@@ -127,11 +138,12 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
       continue;
     }
     const Clock::time_point frameStart = Clock::now();
-    const std::chrono::duration<float> elapsed = frameStart - lastFrame;
+    float elapsed = std::chrono::duration<float>(frameStart - lastFrame).count();
     lastFrame = frameStart;
+    if (replay && !replay->NextFrame(*services->scriptedInput, elapsed)) break;
     renderer->SetScreenSize(window->width(), window->height());
     try {
-      scene.Step(elapsed.count());
+      scene.Step(elapsed);
     } catch (const std::runtime_error& failure) {
       // The driver refused the frame's buffers (too little memory for the window's size).
       err << "rotwalker: drawing a frame of " << window->width() << "x" << window->height()

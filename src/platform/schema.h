@@ -31,6 +31,7 @@
 #include "platform/layer_mask.h"
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "platform/schema/content_findings.h"
 #include "platform/schema/method.h"
 #include "platform/schema/template_ref.h"
 #include "platform/schema/ui_event.h"
@@ -182,6 +183,8 @@ struct ComponentType {
   /// A default-constructed instance, never attached: lets the loader check a reference's
   /// target type before it creates anything.
   std::unique_ptr<const Component> prototype;
+  /// The type's own content check (see ContentFindings); null when it has none.
+  void (*checkContent)(const Component& component, ContentFindings& findings) = nullptr;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   const MethodInfo* FindMethod(std::string_view methodName) const;
@@ -207,6 +210,13 @@ class ComponentRegistry {
     type->add = [](SceneObject& object) -> Component& { return object.AddComponent<T>(); };
     type->owner = [](Component& component) -> void* { return &static_cast<T&>(component); };
     type->prototype = std::make_unique<T>();
+    if constexpr (requires(const T& component, ContentFindings& findings) {
+                    T::CheckContent(component, findings);
+                  }) {
+      type->checkContent = [](const Component& component, ContentFindings& findings) {
+        T::CheckContent(static_cast<const T&>(component), findings);
+      };
+    }
     Insert(std::move(type));
   }
 

@@ -18,6 +18,7 @@ class AudioClip;
 class AudioSource;
 class Button;
 class Canvas;
+class ContentFindings;
 class Image;
 class PlayerShoot;
 class Rigidbody;
@@ -29,6 +30,7 @@ class Schema;
 class Player : public Component {
  public:
   static void Describe(Schema<Player>& s);
+  static void CheckContent(const Player& player, ContentFindings& findings);
 
   static constexpr int kFullHealth = 100;
 

@@ -13,6 +13,7 @@ namespace rw {
 
 class AdaptiveSpawner;
 class AudioSource;
+class ContentFindings;
 
 class AdaptiveZombieSpawnerManager : public WaveManager {
  public:
@@ -28,6 +29,7 @@ class AdaptiveZombieSpawnerManager : public WaveManager {
   Ref<AudioSource> newWave;
 
   static void Describe(Schema<AdaptiveZombieSpawnerManager>& s);
+  static void CheckContent(const AdaptiveZombieSpawnerManager& manager, ContentFindings& findings);
 
   void EnterNewRoom(int room, std::string newRoomName);
 

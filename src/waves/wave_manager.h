@@ -19,6 +19,7 @@ namespace rw {
 
 class Animator;
 class Canvas;
+class ContentFindings;
 class Text;
 template <class T>
 class Schema;
@@ -57,6 +58,7 @@ class WaveManager : public WaveCounter, public KillCounter {
   bool spawnBoss = true;
 
   static void Describe(Schema<WaveManager>& s);
+  static void CheckContent(const WaveManager& manager, ContentFindings& findings);
 
   void OnCreate() override;
   int currentWave() const override { return wave; }

@@ -10,6 +10,8 @@
 
 namespace rw {
 
+class ContentFindings;
+
 class ZombieSpawnerManager : public WaveManager {
  public:
   ZombieSpawnerManager();
@@ -26,6 +28,7 @@ class ZombieSpawnerManager : public WaveManager {
   Ref<SceneObject> objToEnable;
 
   static void Describe(Schema<ZombieSpawnerManager>& s);
+  static void CheckContent(const ZombieSpawnerManager& manager, ContentFindings& findings);
 
  private:
   bool BeginWave() override;

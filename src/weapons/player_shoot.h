@@ -16,6 +16,7 @@ namespace rw {
 
 class Animator;
 class AudioSource;
+class ContentFindings;
 class CrosshairDistance;
 class FirstPersonBody;
 class Image;
@@ -32,6 +33,7 @@ class Schema;
 class PlayerShoot : public Component {
  public:
   static void Describe(Schema<PlayerShoot>& s);
+  static void CheckContent(const PlayerShoot& shoot, ContentFindings& findings);
 
   Ref<Player> player;
   /// Indexed by weapon id; entry 0 is the empty hands.

@@ -7,6 +7,8 @@
 
 namespace rw {
 
+class ContentFindings;
+
 /// A weapon lying in the world, offered when the view comes within reach. Its collider is
 /// tagged "WeaponPickup".
 template <class T>
@@ -15,6 +17,7 @@ class Schema;
 class WeaponPickup : public Component {
  public:
   static void Describe(Schema<WeaponPickup>& s);
+  static void CheckContent(const WeaponPickup& pickup, ContentFindings& findings);
 
   /// One model per weapon id, at index id - 1.
   std::vector<Ref<SceneObject>> weapons;

@@ -19,6 +19,7 @@ class AudioSource;
 class BoxCollider;
 class CapsuleCollider;
 class Collider;
+class ContentFindings;
 class NavMeshAgent;
 class Player;
 class Rigidbody;
@@ -108,6 +109,7 @@ class Zombie : public ZombieTarget {
   std::shared_ptr<Material> eyeDeathMaterial;
 
   static void Describe(Schema<Zombie>& s);
+  static void CheckContent(const Zombie& zombie, ContentFindings& findings);
 
   void OnCreate() override;
   void OnRootMotion(const RootMotion& motion) override;

@@ -25,6 +25,11 @@ void ScriptedInput::Queue(InputEvent event, double at) {
   std::push_heap(events_.begin(), events_.end(), Later);
 }
 
+void ScriptedInput::QueueAsRead(InputEvent event, double at) {
+  events_.push_back({at, nextOrder_++, event, false, true});
+  std::push_heap(events_.begin(), events_.end(), Later);
+}
+
 void ScriptedInput::Drain(double realTime, std::vector<InputEvent>& out) {
   AdvanceDrags(realTime);
   // A heap ordered by time, then by queueing: each frame pays only for what falls due.
@@ -66,6 +71,15 @@ void ScriptedInput::AdvanceDrags(double realTime) {
 
 void ScriptedInput::HandOver(const Timed& timed, std::vector<InputEvent>& out) {
   InputEvent event = timed.event;
+  if (timed.asRead) {
+    if (event.kind == InputEvent::Kind::MouseMove ||
+        event.kind == InputEvent::Kind::MouseButtonDown ||
+        event.kind == InputEvent::Kind::MouseButtonUp) {
+      mousePosition_ = event.position;
+    }
+    out.push_back(event);
+    return;
+  }
   switch (event.kind) {
     case InputEvent::Kind::MouseMove:
       if (timed.relative) {

@@ -28,6 +28,9 @@ class ScriptedInput final : public InputBackend {
   bool touchScreen = true;
 
   void Queue(InputEvent event, double at = 0);
+  /// Hands `event` over exactly as given, without the mouse's motion and moves worked out:
+  /// what a recording replays is already what the game read.
+  void QueueAsRead(InputEvent event, double at = 0);
 
   void KeyDown(Key key, double at = 0);
   void KeyUp(Key key, double at = 0);
@@ -66,6 +69,7 @@ class ScriptedInput final : public InputBackend {
     long order;
     InputEvent event;
     bool relative = false;  // a locked-cursor move: the pointer stays where it is
+    bool asRead = false;    // handed over untouched
   };
   /// The heap order of `events_`: the earliest, first queued, on top.
   static bool Later(const Timed& a, const Timed& b) {
