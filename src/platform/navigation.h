@@ -231,9 +231,15 @@ class NavMeshAgent : public Component {
   mutable std::uint64_t cachedAt_ = 0;  // navigation state counter of the cache
 };
 
+/// Which colliders count as enabled when collecting level geometry.
+enum class ColliderState {
+  kLive,      ///< past OnEnable: the running level
+  kAuthored,  ///< enabled as authored, before any callback has run (the content checker)
+};
+
 /// The level geometry of a scene as the navigation mesh sees it: every enabled, solid box
 /// and mesh collider on the Default layer without a rigid body, active in the hierarchy.
-NavGeometry CollectStaticGeometry(const Scene& scene);
+NavGeometry CollectStaticGeometry(const Scene& scene, ColliderState state = ColliderState::kLive);
 
 /// Builds the scene's navigation mesh from its static colliders once the scene has been
 /// created (on its first frame), with the settings authored on this component. A level

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "common/object_path.h"
+#include "platform/navigation.h"
 #include "platform/schema.h"
 #include "waves/adaptive_spawner.h"
 #include "waves/adaptive_zombie_spawner_manager.h"
@@ -10,6 +12,29 @@ namespace {
 
 constexpr std::size_t kOrdinaryTemplates = 3;
 constexpr std::size_t kAllTemplates = 5;  // with the two bosses
+// Metres from a spawn point to the mesh at most: a zombie placed farther off stands
+// outside it and never walks.
+constexpr float kSpawnPointToMesh = 0.5f;
+
+/// The scene's navigation mesh, built from its static colliders as the level's first frame
+/// builds it; null when the scene has no NavMeshSurface or its mesh cannot be built (the
+/// surface's own settings are at fault then, not the spawn points).
+const Navigation* LevelNavigation(Scene& scene) {
+  const NavMeshSurface* surface = nullptr;
+  for (const SceneObject* root : scene.RootObjects()) {
+    surface = root->GetComponentInChildren<NavMeshSurface>(true);
+    if (surface) break;
+  }
+  if (!surface) return nullptr;
+  Navigation& navigation = Navigation::Install(scene);
+  if (navigation.navMesh().empty() &&
+      !navigation
+           .BuildNavMesh(CollectStaticGeometry(scene, ColliderState::kAuthored), surface->settings)
+           .empty()) {
+    return nullptr;
+  }
+  return navigation.navMesh().empty() ? nullptr : &navigation;
+}
 
 }  // namespace
 
@@ -44,6 +69,17 @@ void ZombieSpawnerManager::CheckContent(const ZombieSpawnerManager& manager,
     if (!manager.zombieSpawners[i]) {
       findings.Report(manager, "zombieSpawners", "entry " + std::to_string(i) + " is empty");
     }
+  }
+  const Navigation* navigation = LevelNavigation(manager.scene());
+  if (!navigation) return;
+  for (std::size_t i = 0; i < manager.zombieSpawners.size(); ++i) {
+    const Transform* spawner = manager.zombieSpawners[i].get();
+    if (!spawner || navigation->SamplePosition(spawner->position(), kSpawnPointToMesh).hit)
+      continue;
+    findings.Report(manager, "zombieSpawners",
+                    "entry " + std::to_string(i) + " (" + ObjectPath(spawner->object()) +
+                        ") is more than 0.5 m from the navigation mesh; zombies spawned there "
+                        "cannot walk");
   }
 }
 

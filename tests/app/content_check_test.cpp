@@ -129,7 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
              "needs 4"},
         Slip{"templates/player/player.json", "\"player_hurt_3\",\n          \"player_hurt_4\"\n",
              "\"player_hurt_3\"\n",
-             "scenes/Yard.json: Player: Player.maleHurt: holds 3 clips; it needs 4"}));
+             "scenes/Yard.json: Player: Player.maleHurt: holds 3 clips; it needs 4"},
+        // Up in the air above the north gate, as a slipped height leaves it.
+        Slip{"scenes/Yard.json", R"("GateN2Right", "transform": {"position": [13.2, 0, 27.5]})",
+             R"("GateN2Right", "transform": {"position": [13.2, 3, 27.5]})",
+             "scenes/Yard.json: Waves: ZombieSpawnerManager.zombieSpawners: entry 3 "
+             "(SpawnPoints/GateN2Right) is more than 0.5 m from the navigation mesh; zombies "
+             "spawned there cannot walk"}));
 
 TEST(ContentCheck, ATemplateNoSceneNamesIsReported) {
   testing::TempDirectory directory;

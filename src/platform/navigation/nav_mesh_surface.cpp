@@ -9,33 +9,40 @@
 namespace rw {
 namespace {
 
-bool IsLevelGeometry(const Collider& collider) {
-  return collider.isActiveAndEnabled() && !collider.isTrigger &&
-         collider.object().layer() == layers::kDefault && !collider.attachedRigidbody();
+bool IsLevelGeometry(const Collider& collider, ColliderState state) {
+  const bool enabled =
+      state == ColliderState::kLive ? collider.isActiveAndEnabled() : bool(collider.enabled);
+  return enabled && !collider.isTrigger && collider.object().layer() == layers::kDefault &&
+         !collider.attachedRigidbody();
 }
 
-void CollectTree(const SceneObject& object, NavGeometry& geometry) {
-  if (!object.activeInHierarchy()) return;
+void CollectTree(const SceneObject& object, ColliderState state, NavGeometry& geometry) {
+  // A level being built holds its roots inactive until it wakes, so before then only the
+  // objects below them say whether they are authored active.
+  const bool active = state == ColliderState::kLive
+                          ? object.activeInHierarchy()
+                          : !object.transform.parent() || object.activeSelf();
+  if (!active) return;
   const Transform& transform = object.transform;
   for (const BoxCollider* box : object.GetComponents<BoxCollider>()) {
-    if (!IsLevelGeometry(*box)) continue;
+    if (!IsLevelGeometry(*box, state)) continue;
     const Vector3 scale = transform.lossyScale();
     geometry.AddBox(transform.TransformPoint(box->center), transform.rotation(),
                     glm::abs(box->size * scale));
   }
   for (const MeshCollider* mesh : object.GetComponents<MeshCollider>()) {
-    if (!IsLevelGeometry(*mesh)) continue;
+    if (!IsLevelGeometry(*mesh, state)) continue;
     const std::vector<std::uint32_t> indices(mesh->mesh.indices.begin(), mesh->mesh.indices.end());
     geometry.AddMesh(mesh->mesh.vertices, indices, transform.localToWorld());
   }
-  for (const SceneObject* child : transform.children()) CollectTree(*child, geometry);
+  for (const SceneObject* child : transform.children()) CollectTree(*child, state, geometry);
 }
 
 }  // namespace
 
-NavGeometry CollectStaticGeometry(const Scene& scene) {
+NavGeometry CollectStaticGeometry(const Scene& scene, ColliderState state) {
   NavGeometry geometry;
-  for (const SceneObject* root : scene.RootObjects()) CollectTree(*root, geometry);
+  for (const SceneObject* root : scene.RootObjects()) CollectTree(*root, state, geometry);
   return geometry;
 }
 
