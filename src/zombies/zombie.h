@@ -112,6 +112,7 @@ class Zombie : public ZombieTarget {
   static void CheckContent(const Zombie& zombie, ContentFindings& findings);
 
   void OnCreate() override;
+  void OnDisable() override;
   void OnRootMotion(const RootMotion& motion) override;
 
   void DetectPlayer();

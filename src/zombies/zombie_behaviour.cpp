@@ -132,7 +132,13 @@ void Zombie::ChasePlayer() {
 void Zombie::Attack() {
   attacking = true;
   if (zombieAnimator) zombieAnimator->SetTrigger("Attack");
-  StartRoutine(AttackTime());
+  // A hidden zombie's blow never runs; it must not stay attacking for when it is shown.
+  if (!StartRoutine(AttackTime()).valid()) attacking = false;
+}
+
+void Zombie::OnDisable() {
+  // A blow in flight goes with the object's routines, so it never clears the flag itself.
+  attacking = false;
 }
 
 Routine Zombie::AttackTime() {

@@ -111,6 +111,12 @@ TEST_F(YardZombies, AZombieHiddenByAGroupVolumeNoLongerHurtsThePlayer) {
   ASSERT_TRUE(brute.inSight);
   world.StepSeconds(10);
   EXPECT_EQ(player->health, 100);
+
+  // Shown again, it is free to strike: no blow of its hidden time is left pending.
+  volume.SetActive(false);
+  brute.object().SetActive(true);
+  world.StepSeconds(5);
+  EXPECT_LT(player->health, 100);
 }
 
 // The dead player's body tips over among the zombies that stand round it, reaching further
