@@ -19,7 +19,7 @@
 namespace rw {
 namespace {
 
-constexpr std::string_view kMagic = "rotwalker-recording 1";
+constexpr std::string_view kMagic = "rotwalker-recording 2";
 // Bounds on what a hand-edited file may ask for: no real run comes near them.
 constexpr std::int64_t kMostFrames = 1'000'000'000;
 constexpr float kLongestFrame = 3600;
@@ -52,19 +52,54 @@ void AppendFloat(std::string& line, float value) {
   line.append(text, end);
 }
 
-// A finger's move is written as the change of each coordinate's bit pattern since the
-// finger's last event: exact, and a few letters where the decimal would take nine digits.
-using FingerPositions = std::map<int, Vector2>;
+// A finger's move is written as the change of each coordinate's bit pattern, less the
+// change its previous move made: exact, and a drag that keeps its pace leaves small
+// numbers. One letter gives both numbers' lengths, so the word needs no spaces inside.
+using Finger = RecordingFinger;
+using FingerPositions = std::map<int, Finger>;
+
+constexpr std::string_view kMoveLengths = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvw";
+constexpr std::string_view kMoveDigits =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_";
+constexpr std::size_t kMostMoveDigits = 6;  // a change of two 32-bit steps fits in 36 bits
 
 std::int64_t Bits(float value) {
   return std::bit_cast<std::uint32_t>(value);
 }
 
-void AppendStep(std::string& line, float from, float to) {
-  char text[24];
-  auto [end, error] = std::to_chars(text, text + sizeof text, Bits(to) - Bits(from), 36);
-  line += ' ';
-  line.append(text, end);
+std::uint64_t ZigZag(std::int64_t value) {
+  return value >= 0 ? static_cast<std::uint64_t>(value) << 1
+                    : (static_cast<std::uint64_t>(-(value + 1)) << 1) | 1;
+}
+
+std::int64_t UnZigZag(std::uint64_t value) {
+  return (value & 1) ? -static_cast<std::int64_t>(value >> 1) - 1
+                     : static_cast<std::int64_t>(value >> 1);
+}
+
+std::size_t MoveDigitCount(std::uint64_t value) {
+  std::size_t count = 0;
+  for (; value > 0; value >>= 6) ++count;
+  return count;
+}
+
+void AppendMoveDigits(std::string& line, std::uint64_t value) {
+  for (std::size_t digit = MoveDigitCount(value); digit-- > 0;) {
+    line += kMoveDigits[(value >> (6 * digit)) & 63];
+  }
+}
+
+void AppendMove(std::string& line, const InputEvent& event, FingerPositions& fingers) {
+  Finger& finger = fingers[event.fingerId];
+  const std::int64_t stepX = Bits(event.position.x) - Bits(finger.at.x);
+  const std::int64_t stepY = Bits(event.position.y) - Bits(finger.at.y);
+  const std::uint64_t x = ZigZag(stepX - finger.stepX);
+  const std::uint64_t y = ZigZag(stepY - finger.stepY);
+  line += std::to_string(event.fingerId);
+  line += kMoveLengths[MoveDigitCount(x) * (kMostMoveDigits + 1) + MoveDigitCount(y)];
+  AppendMoveDigits(line, x);
+  AppendMoveDigits(line, y);
+  finger = {event.position, stepX, stepY};
 }
 
 std::string_view ButtonName(MouseButton button) {
@@ -88,9 +123,9 @@ constexpr EventCode kEventCodes[] = {
     {"kd", InputEvent::Kind::KeyDown},       {"ku", InputEvent::Kind::KeyUp},
     {"mm", InputEvent::Kind::MouseMove},     {"md", InputEvent::Kind::MouseButtonDown},
     {"mu", InputEvent::Kind::MouseButtonUp}, {"mw", InputEvent::Kind::MouseWheel},
-    {"td", InputEvent::Kind::TouchDown},     {"m", InputEvent::Kind::TouchMove},
-    {"tu", InputEvent::Kind::TouchUp},       {"tc", InputEvent::Kind::TouchCancel},
-    {"rs", InputEvent::Kind::ScreenResize},  {"fl", InputEvent::Kind::FocusLost},
+    {"td", InputEvent::Kind::TouchDown},     {"tu", InputEvent::Kind::TouchUp},
+    {"tc", InputEvent::Kind::TouchCancel},   {"rs", InputEvent::Kind::ScreenResize},
+    {"fl", InputEvent::Kind::FocusLost},
 };
 
 std::string_view CodeOf(InputEvent::Kind kind) {
@@ -103,15 +138,11 @@ std::string_view CodeOf(InputEvent::Kind kind) {
 void AppendEvent(std::string& line, const InputEvent& event, FingerPositions& fingers) {
   using Kind = InputEvent::Kind;
   line += ' ';
-  line += CodeOf(event.kind);
   if (event.kind == Kind::TouchMove) {
-    Vector2& at = fingers[event.fingerId];
-    line += std::to_string(event.fingerId);
-    AppendStep(line, at.x, event.position.x);
-    AppendStep(line, at.y, event.position.y);
-    at = event.position;
+    AppendMove(line, event, fingers);
     return;
   }
+  line += CodeOf(event.kind);
   switch (event.kind) {
     case Kind::KeyDown:
     case Kind::KeyUp:
@@ -143,7 +174,7 @@ void AppendEvent(std::string& line, const InputEvent& event, FingerPositions& fi
       line += std::to_string(event.fingerId);
       AppendFloat(line, event.position.x);
       AppendFloat(line, event.position.y);
-      fingers[event.fingerId] = event.position;
+      fingers[event.fingerId] = {event.position};
       break;
     case Kind::ScreenResize:
       AppendFloat(line, event.position.x);
@@ -198,25 +229,6 @@ class Words {
     }
     return value;
   }
-  /// A coordinate `from` moved by the change of bit pattern the next word gives.
-  float Step(std::string_view what, float from) {
-    const std::string_view word = Next(what);
-    std::int64_t step = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), step, 36);
-    const std::int64_t bits = Bits(from) + step;
-    float value = 0;
-    if (error == std::errc() && end == word.data() + word.size() && bits >= 0 &&
-        bits <= UINT32_MAX) {
-      value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-    }
-    if (error != std::errc() || end != word.data() + word.size() || bits < 0 || bits > UINT32_MAX ||
-        !std::isfinite(value) || std::abs(value) > kLargestCoordinate) {
-      throw Fault{"expected " + std::string(what) + ", a step from " + Decimal(from) +
-                  " that stays within " + Decimal(kLargestCoordinate) + " pixels, not \"" +
-                  std::string(word) + "\""};
-    }
-    return value;
-  }
   void Expect(std::string_view word) {
     const std::string_view found = Next("\"" + std::string(word) + "\"");
     if (found != word) {
@@ -255,17 +267,59 @@ int ReadFinger(std::string_view word) {
   return finger;
 }
 
+// One coordinate of a move: `digits` in base 64 give the change from the previous move.
+float ReadMoveAlong(std::string_view what, std::string_view digits, float from,
+                    std::int64_t& step) {
+  std::uint64_t value = 0;
+  for (char digit : digits) {
+    const std::size_t at = kMoveDigits.find(digit);
+    if (at == std::string_view::npos) {
+      throw Fault{"expected the move along " + std::string(what) + ", not the letter \"" +
+                  std::string(1, digit) + "\""};
+    }
+    value = (value << 6) | at;
+  }
+  step += UnZigZag(value);
+  const std::int64_t bits = Bits(from) + step;
+  const float result =
+      bits >= 0 && bits <= UINT32_MAX ? std::bit_cast<float>(static_cast<std::uint32_t>(bits)) : 0;
+  if (bits < 0 || bits > UINT32_MAX || !std::isfinite(result) ||
+      std::abs(result) > kLargestCoordinate) {
+    throw Fault{"expected the move along " + std::string(what) + " to stay within " +
+                std::to_string(static_cast<int>(kLargestCoordinate)) + " pixels"};
+  }
+  return result;
+}
+
+InputEvent ReadMove(std::string_view word, FingerPositions& fingers) {
+  std::size_t idLength = 0;
+  while (idLength < word.size() && word[idLength] >= '0' && word[idLength] <= '9') ++idLength;
+  InputEvent event{.kind = InputEvent::Kind::TouchMove,
+                   .fingerId = ReadFinger(word.substr(0, idLength))};
+  const std::size_t lengths =
+      idLength < word.size() ? kMoveLengths.find(word[idLength]) : std::string_view::npos;
+  if (lengths == std::string_view::npos) {
+    throw Fault{"expected a move's length letter after the finger id in \"" + std::string(word) +
+                "\""};
+  }
+  const std::size_t xDigits = lengths / (kMostMoveDigits + 1);
+  const std::size_t yDigits = lengths % (kMostMoveDigits + 1);
+  const std::string_view digits = word.substr(idLength + 1);
+  if (digits.size() != xDigits + yDigits) {
+    throw Fault{"the move \"" + std::string(word) + "\" holds " + std::to_string(digits.size()) +
+                " digits, its letter asks for " + std::to_string(xDigits + yDigits)};
+  }
+  Finger& finger = fingers[event.fingerId];
+  event.position.x = ReadMoveAlong("x", digits.substr(0, xDigits), finger.at.x, finger.stepX);
+  event.position.y = ReadMoveAlong("y", digits.substr(xDigits), finger.at.y, finger.stepY);
+  finger.at = event.position;
+  return event;
+}
+
 InputEvent ReadEvent(Words& words, FingerPositions& fingers) {
   using Kind = InputEvent::Kind;
   const std::string_view code = words.Next("an event");
-  if (code.starts_with('m') && code.size() > 1 && code[1] >= '0' && code[1] <= '9') {
-    InputEvent event{.kind = Kind::TouchMove, .fingerId = ReadFinger(code.substr(1))};
-    Vector2& at = fingers[event.fingerId];
-    event.position.x = words.Step("the move along x", at.x);
-    event.position.y = words.Step("the move along y", at.y);
-    at = event.position;
-    return event;
-  }
+  if (code.front() >= '0' && code.front() <= '9') return ReadMove(code, fingers);
   const EventCode* entry = std::find_if(std::begin(kEventCodes), std::end(kEventCodes),
                                         [&](const EventCode& e) { return e.code == code; });
   if (entry == std::end(kEventCodes)) {
@@ -309,7 +363,7 @@ InputEvent ReadEvent(Words& words, FingerPositions& fingers) {
     case Kind::TouchCancel:
       event.fingerId = ReadFinger(words.Next("a finger id"));
       event.position = ReadPoint(words);
-      fingers[event.fingerId] = event.position;
+      fingers[event.fingerId] = {event.position};
       break;
     case Kind::ScreenResize:
       event.position = {words.Float("a width", 1, kLargestCoordinate),

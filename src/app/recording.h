@@ -53,6 +53,13 @@ std::string BuildVersion();
 /// A hash of every file under `directory` (names and bytes), in hex.
 std::string ContentVersion(const std::filesystem::path& directory);
 
+/// A finger as the recording's moves left it: where it is and the change of each
+/// coordinate's bit pattern its last move made (0 after a touch down, up or cancel).
+struct RecordingFinger {
+  Vector2 at;
+  std::int64_t stepX = 0, stepY = 0;
+};
+
 /// Writes a recording line by line as frames are polled; the end line goes out at Finish.
 class RecordingWriter {
  public:
@@ -77,9 +84,9 @@ class RecordingWriter {
   std::int64_t frames_ = 0;
   float quietSeconds_ = 0;  // a run of frames without input, all of this duration
   std::int64_t quietFrames_ = 0;
-  std::optional<float> lastSeconds_;  // of the last line written
-  std::map<int, Vector2> fingers_;    // each finger's last position written
-  std::string line_;                  // kept, so a frame's line allocates nothing once it has grown
+  std::optional<float> lastSeconds_;        // of the last line written
+  std::map<int, RecordingFinger> fingers_;  // each finger as the lines written left it
+  std::string line_;  // kept, so a frame's line allocates nothing once it has grown
 };
 
 /// Hands the wrapped backend's events on and records them with each frame's duration.

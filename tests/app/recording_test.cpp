@@ -103,14 +103,30 @@ TEST(Recording, EveryKindOfEventReadsBackAsWritten) {
   writer->Frame(time, {}, false);
   writer->Frame(time, events, false);
   writer->Frame(time, std::span(events).subspan(7, 1), false);
+  // A drag at a steady pace, then jumps across signs, exponents and the whole screen.
+  const std::vector<InputEvent> drag = {
+      {.kind = Kind::TouchDown, .fingerId = 15, .position = {100, 100}},
+      {.kind = Kind::TouchMove, .fingerId = 15, .position = {101, 99}},
+      {.kind = Kind::TouchMove, .fingerId = 15, .position = {102, 98}},
+      {.kind = Kind::TouchMove, .fingerId = 15, .position = {103, 97}},
+      {.kind = Kind::TouchMove, .fingerId = 15, .position = {-0.25f, 1e6f}},
+      {.kind = Kind::TouchMove, .fingerId = 15, .position = {0.25f, -1e6f}},
+      {.kind = Kind::TouchMove, .fingerId = 15, .position = {1e-30f, 0}},
+      {.kind = Kind::TouchMove, .fingerId = 15, .position = {512.5f, 511.99f}},
+      {.kind = Kind::TouchUp, .fingerId = 15, .position = {512.5f, 511.99f}},
+  };
+  writer->Frame(time, drag, false);
   ASSERT_TRUE(writer->Finish(error)) << error;
+  std::ostringstream text;
+  text << std::ifstream(file).rdbuf();
+  EXPECT_THAT(text.str(), HasSubstr(" 15A 15A "));  // the steady pace costs a letter a move
 
   auto read = ReadRecording(file);
   ASSERT_TRUE(std::holds_alternative<Recording>(read)) << std::get<std::string>(read);
   const Recording& recording = std::get<Recording>(read);
   EXPECT_EQ(recording.header.scene, "A Scene");
   EXPECT_FALSE(recording.header.touchScreen);
-  ASSERT_EQ(recording.frames.size(), 3u);
+  ASSERT_EQ(recording.frames.size(), 4u);
   for (const RecordedFrame& frame : recording.frames) EXPECT_EQ(frame.seconds, 0.0123456f);
   ASSERT_EQ(recording.frames[1].events.size(), events.size());
   for (std::size_t i = 0; i < events.size(); ++i) {
@@ -124,10 +140,16 @@ TEST(Recording, EveryKindOfEventReadsBackAsWritten) {
     EXPECT_EQ(got.motion, events[i].motion);
   }
   EXPECT_EQ(recording.frames[2].events.at(0).position, events[7].position);
+  ASSERT_EQ(recording.frames[3].events.size(), drag.size());
+  for (std::size_t i = 0; i < drag.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(recording.frames[3].events[i].fingerId, 15);
+    EXPECT_EQ(recording.frames[3].events[i].position, drag[i].position);
+  }
 }
 
 constexpr std::string_view kGood =
-    "rotwalker-recording 1\n"
+    "rotwalker-recording 2\n"
     "build b\n"
     "content c\n"
     "seed 1\n"
@@ -137,7 +159,7 @@ constexpr std::string_view kGood =
     "screen 1920 1080\n"
     "quiet 2 0.016666668\n"
     "frame 0.02 td 0 10 20 kd W\n"
-    "m0 1 -1\n"
+    "0I21\n"
     "end 4\n";
 
 struct Damage {
@@ -148,20 +170,23 @@ struct Damage {
 TEST(Recording, ATruncatedOrHandEditedRecordingNamesTheLineAtFault) {
   ASSERT_TRUE(std::holds_alternative<Recording>(ParseRecording(std::string(kGood), "r.rec")));
   const Damage damages[] = {
-      {"m0 1 -1\nend 4\n", "", "r.rec:11: the recording stops before its end line"},
-      {"td 0 10 20 kd W\nm0 1 -1\nend 4\n", "td 0 10", "r.rec:10: expected y, found the end"},
+      {"0I21\nend 4\n", "", "r.rec:11: the recording stops before its end line"},
+      {"td 0 10 20 kd W\n0I21\nend 4\n", "td 0 10", "r.rec:10: expected y, found the end"},
       {"kd W", "kd Wobble", "r.rec:10: unknown key \"Wobble\""},
       {"kd W", "zz 3", "r.rec:10: unknown event \"zz\""},
       {"frame 0.02", "frame -1", "r.rec:10: expected the frame's seconds"},
       {"td 0 10", "td 0 nan", "r.rec:10: expected x"},
       {"td 0", "td -1", "r.rec:10: expected a finger id"},
-      {"m0 1", "m0 zzzzzzzzzzzzz", "r.rec:11: expected the move along x"},
+      {"0I21", "0q______", "r.rec:11: expected the move along x to stay within"},
+      {"0I21", "0I2", "r.rec:11: the move \"0I2\" holds 1 digits, its letter asks for 2"},
+      {"0I21", "0~21", "r.rec:11: expected a move's length letter after the finger id"},
+      {"0I21", "0I2!", "r.rec:11: expected the move along y, not the letter \"!\""},
       {"end 4", "end 5", "r.rec:12: the end line counts 5 frames, the lines above 4"},
       {"end 4\n", "end 4\nquiet 1 0.1\n", "r.rec:13: nothing may follow the end line"},
       {"seed 1", "seed one", "r.rec:4: expected the seed"},
       {"player input", "player robot", "r.rec:6: expected \"autoplay\" or \"input\""},
       {"quiet 2 0.016666668\nframe 0.02 ", "", "r.rec:9: expected \"frame\" or \"quiet\""},
-      {"rotwalker-recording 1", "{\"events\": []}", "r.rec:1: not a recording"},
+      {"rotwalker-recording 2", "{\"events\": []}", "r.rec:1: not a recording"},
   };
   for (const Damage& damage : damages) {
     std::string text(kGood);
