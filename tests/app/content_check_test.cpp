@@ -9,7 +9,7 @@
 
 #include "app/content_check.h"
 #include "app/game_components.h"
-#include "support/temp_directory.h"
+#include "support/content_copy.h"
 
 namespace rw {
 namespace {
@@ -25,13 +25,6 @@ struct Slip {
   const char* line;
 };
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -39,24 +32,14 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-/// The shipped content copied under `directory`.
-fs::path CopyOfShippedContent(const testing::TempDirectory& directory) {
-  const fs::path content = directory.path() / "content";
-  fs::copy(DefaultContentDirectory(), content, fs::copy_options::recursive);
-  return content;
-}
-
 class ContentCheck : public ::testing::TestWithParam<Slip> {};
 
 TEST_P(ContentCheck, NamesTheFaultOnItsOwnLineAndExitsOne) {
   const Slip& slip = GetParam();
   testing::TempDirectory directory;
-  const fs::path content = CopyOfShippedContent(directory);
-  std::string text = Read(content / slip.file);
-  const std::size_t at = text.find(slip.authored);
-  ASSERT_NE(at, std::string::npos) << slip.authored;
-  text.replace(at, std::string_view(slip.authored).size(), slip.typed);
-  std::ofstream(content / slip.file, std::ios::binary | std::ios::trunc) << text;
+  const fs::path content = testing::CopyOfShippedContent(directory);
+  ASSERT_TRUE(testing::ReplaceInFile(content / slip.file, slip.authored, slip.typed))
+      << slip.authored;
 
   Options options;
   options.checkContent = true;
@@ -139,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ContentCheck, ATemplateNoSceneNamesIsReported) {
   testing::TempDirectory directory;
-  const fs::path content = CopyOfShippedContent(directory);
+  const fs::path content = testing::CopyOfShippedContent(directory);
   fs::copy_file(content / "templates/props/crate.json", content / "templates/props/old_crate.json");
   ComponentRegistry registry;
   RegisterGameComponents(registry);
@@ -150,7 +133,7 @@ TEST(ContentCheck, ATemplateNoSceneNamesIsReported) {
 
 TEST(ContentCheck, FindsEveryFaultOfOneRunNotOnlyTheFirst) {
   testing::TempDirectory directory;
-  const fs::path content = CopyOfShippedContent(directory);
+  const fs::path content = testing::CopyOfShippedContent(directory);
   std::ofstream(content / "scenes/build_list.json", std::ios::trunc)
       << R"({"scenes": ["MenuScene", "Yard", "Docks"]})";
   std::ofstream(content / "scenes/Broken.json", std::ios::trunc) << R"({"objects": [)";

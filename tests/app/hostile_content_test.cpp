@@ -4,13 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "platform/content.h"
-#include "support/temp_directory.h"
+#include "support/content_copy.h"
 
 namespace rw {
 namespace {
@@ -25,25 +24,14 @@ struct Typo {
   const char* message;
 };
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class HostileContent : public ::testing::TestWithParam<Typo> {};
 
 TEST_P(HostileContent, ANumberPastTheDoubleRangeIsNamedAndTheGameExitsOne) {
   const Typo& typo = GetParam();
   testing::TempDirectory directory;
-  const fs::path content = directory.path() / "content";
-  fs::copy(DefaultContentDirectory(), content, fs::copy_options::recursive);
-  std::string text = Read(content / typo.file);
-  const std::size_t at = text.find(typo.authored);
-  ASSERT_NE(at, std::string::npos) << typo.authored;
-  text.replace(at, std::string_view(typo.authored).size(), typo.typed);
-  std::ofstream(content / typo.file, std::ios::binary | std::ios::trunc) << text;
+  const fs::path content = testing::CopyOfShippedContent(directory);
+  ASSERT_TRUE(testing::ReplaceInFile(content / typo.file, typo.authored, typo.typed))
+      << typo.authored;
 
   Options options;
   options.headless = true;
