@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 #include "platform/schema.h"
@@ -206,16 +207,10 @@ using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 /// a name that is not plain, a missing file or a broken controller throws
 /// AnimationContentError.
 template <>
-struct AssetTraits<AnimatorControllerPtr> {
+struct AssetTraits<AnimatorControllerPtr> : LibraryAsset<AnimatorControllerPtr> {
   static constexpr std::string_view kKind = "animator controller";
   static constexpr std::string_view kFolder = "animators";
   static AnimatorControllerPtr Read(const std::filesystem::path& folder, std::string_view name);
-  static void Assign(Assets& assets, AnimatorControllerPtr& value, std::string_view name) {
-    value = name.empty() ? nullptr : assets.Get<AnimatorControllerPtr>(name);
-  }
-  static std::string Check(Assets& assets, std::string_view name) {
-    return assets.Library<AnimatorControllerPtr>().Check(name);
-  }
 };
 using AnimatorControllerLibrary = AssetLibrary<AnimatorControllerPtr>;
 

@@ -88,4 +88,16 @@ class Assets {
   std::map<std::type_index, std::unique_ptr<Held>> libraries_;
 };
 
+/// The field side of a kind kept in `Assets`, for its `AssetTraits` to inherit: a field
+/// names the asset, and the empty name authors none.
+template <class Ptr>
+struct LibraryAsset {
+  static void Assign(Assets& assets, Ptr& value, std::string_view name) {
+    value = name.empty() ? nullptr : assets.Get<Ptr>(name);
+  }
+  static std::string Check(Assets& assets, std::string_view name) {
+    return assets.Library<Ptr>().Check(name);
+  }
+};
+
 }  // namespace rw

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 #include "platform/schema.h"
@@ -54,16 +55,10 @@ AudioClipPtr SynthesiseClip(std::string_view name, std::string_view recipeJson,
 /// each synthesised once; an unknown or broken recipe throws AudioContentError, and ""
 /// means no clip.
 template <>
-struct AssetTraits<AudioClipPtr> {
+struct AssetTraits<AudioClipPtr> : LibraryAsset<AudioClipPtr> {
   static constexpr std::string_view kKind = "audio clip";
   static constexpr std::string_view kFolder = "sounds";
   static AudioClipPtr Read(const std::filesystem::path& folder, std::string_view name);
-  static void Assign(Assets& assets, AudioClipPtr& value, std::string_view name) {
-    value = name.empty() ? nullptr : assets.Get<AudioClipPtr>(name);
-  }
-  static std::string Check(Assets& assets, std::string_view name) {
-    return assets.Library<AudioClipPtr>().Check(name);
-  }
 };
 using AudioClipLibrary = AssetLibrary<AudioClipPtr>;
 

@@ -45,29 +45,17 @@ struct AssetTraits<MeshRef> {
 };
 
 template <>
-struct AssetTraits<MaterialRef> {
+struct AssetTraits<MaterialRef> : LibraryAsset<MaterialRef> {
   static constexpr std::string_view kKind = "material";
   static constexpr std::string_view kFolder = "materials";
   static MaterialRef Read(const std::filesystem::path& folder, std::string_view name);
-  static void Assign(Assets& assets, MaterialRef& value, std::string_view name) {
-    value = name.empty() ? nullptr : assets.Get<MaterialRef>(name);
-  }
-  static std::string Check(Assets& assets, std::string_view name) {
-    return assets.Library<MaterialRef>().Check(name);
-  }
 };
 
 template <>
-struct AssetTraits<ProfileRef> {
+struct AssetTraits<ProfileRef> : LibraryAsset<ProfileRef> {
   static constexpr std::string_view kKind = "screen-effects profile";
   static constexpr std::string_view kFolder = "effects";
   static ProfileRef Read(const std::filesystem::path& folder, std::string_view name);
-  static void Assign(Assets& assets, ProfileRef& value, std::string_view name) {
-    value = name.empty() ? nullptr : assets.Get<ProfileRef>(name);
-  }
-  static std::string Check(Assets& assets, std::string_view name) {
-    return assets.Library<ProfileRef>().Check(name);
-  }
 };
 
 }  // namespace rw
