@@ -118,7 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
              R"("GateN2Right", "transform": {"position": [13.2, 3, 27.5]})",
              "scenes/Yard.json: Waves: ZombieSpawnerManager.zombieSpawners: entry 3 "
              "(SpawnPoints/GateN2Right) is more than 0.5 m from the navigation mesh; zombies "
-             "spawned there cannot walk"}));
+             "spawned there cannot walk"},
+        // Dropped to the ground: the pickup probe from the eyes falls short of it.
+        Slip{"scenes/Yard.json", R"("Medkit1", "transform": {"position": [-0.95, 1.11, 4.45]})",
+             R"("Medkit1", "transform": {"position": [-0.95, 0.1, 4.45]})",
+             "scenes/Yard.json: Pickups/Medkit1: Transform.position: no player can take this "
+             "pickup: the 1 m pickup probe reaches it from nowhere a player can stand around it"}));
 
 TEST(ContentCheck, ATemplateNoSceneNamesIsReported) {
   testing::TempDirectory directory;

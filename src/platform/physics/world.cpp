@@ -265,6 +265,24 @@ void PhysicsWorld::SyncTransforms() {
   impl_->Sync();
 }
 
+void PhysicsWorld::AttachAuthored(Scene& scene) {
+  // Top down, bodies before colliders, as the objects would be enabled. A scene being built
+  // holds its roots inactive until it wakes, so below them each object's own flag counts.
+  auto attach = [this](auto& self, SceneObject& object) -> void {
+    for (Rigidbody* body : object.GetComponents<Rigidbody>()) {
+      if (body->enabled && !body->state_) Attach(*body);
+    }
+    for (Collider* collider : object.GetComponents<Collider>()) {
+      if (collider->enabled && !collider->state_) Attach(*collider);
+    }
+    for (SceneObject* child : object.transform.children()) {
+      if (child->activeSelf()) self(self, *child);
+    }
+  };
+  for (SceneObject* root : scene.RootObjects()) attach(attach, *root);
+  impl_->Sync();
+}
+
 void PhysicsWorld::StepPhysics(float fixedDeltaTime) {
   if (fixedDeltaTime <= 0) return;
   impl_->Sync();
