@@ -173,14 +173,18 @@ void PhysicsWorld::Impl::PlaceQuiet(ColliderState& state) {
   btVector3 min, max;
   const btCollisionObject& object = *state.standalone;
   object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+  // The proxy keeps the exact bounds, the leaf a looser box that the shape may move about
+  // in: queries test the exact bounds of what the loose ones let through.
+  state.quietProxy.m_aabbMin = min;
+  state.quietProxy.m_aabbMax = max;
   btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
   if (!state.quietLeaf) {
     quietLayers |= 1u << state.key.layer;
     state.quietLeaf = quietTriggers.insert(volume, &state.quietProxy);
     return;
   }
-  // A little slack spares re-sorting the tree for every small sway of an animated limb.
-  constexpr btScalar kSlack = 0.05f;
+  // Slack spares re-sorting the tree for each step of a walking zombie's swaying limbs.
+  constexpr btScalar kSlack = 0.3f;
   quietTriggers.update(state.quietLeaf, volume, kSlack);
 }
 
