@@ -117,6 +117,9 @@ struct BodyState {
   std::uint32_t excludedLayers = 0;
   Pose syncedPose;         // of the object, when last read or written
   bool wasActive = false;  // awake when the current step began
+  // In the dynamics world; Bullet's own isInWorld asks the broadphase, which a shapeless
+  // body is kept out of.
+  bool inWorld = false;
   // The object's pose as a trigger on the same object found it in the current sync, so
   // that a limb's body and hit box work it out once.
   Pose sharedPose;
@@ -228,8 +231,9 @@ void ForEachQuietProxy(const btDbvt& tree, const btDbvtVolume& volume, Visit&& v
   tree.collideTV(tree.m_root, volume, policy);
 }
 
-/// A body without solid colliders has nothing to meet or be hit by, so its bounds are never
-/// moved in the broadphase: a horde's kinematic limbs would otherwise be re-sorted each step.
+/// A body without solid colliders has nothing to meet or be hit by, so it stays out of the
+/// broadphase (AddBody) and its bounds are never updated: a horde's kinematic limbs would
+/// otherwise be re-sorted each step.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
