@@ -59,6 +59,11 @@ void Autoplay::FollowPlayer(Player& player) {
     askedSecondLife_ = false;
     lastWave_ = 0;
     named_.clear();
+    steps_.clear();
+    stepsFound_ = false;
+    currentStep_ = {};
+    stepsReached_ = 0;
+    climbing_ = false;
     heads_.clear();
     threats_.clear();
     retreating_ = false;
@@ -88,6 +93,7 @@ void Autoplay::PollInput() {
     return;
   }
   FollowPlayer(*player);
+  WatchLevel(*player);
   if (player->dead) {
     PlayDead(*player);
   } else {
@@ -142,6 +148,11 @@ void Autoplay::PrintSummary(double wallSeconds) const {
        << ", kills " << all.kills << ", head shots " << all.headShots << ", deaths " << all.deaths
        << ", " << scene_.time().time << " simulated s, " << std::setprecision(2) << wallSeconds
        << " wall s\n";
+  if (stepsReached_ == 0) return;
+  out_ << "autoplay: level steps reached " << stepsReached_ << ", "
+       << (levelFinishedAt_ >= 0 ? "finished at " : "not finished") << std::setprecision(1);
+  if (levelFinishedAt_ >= 0) out_ << levelFinishedAt_ << " s";
+  out_ << "\n";
 }
 
 }  // namespace rw

@@ -238,7 +238,7 @@ void Autoplay::PlayAlive(Player& player) {
 
   const Threat* target = ChooseTarget(self);
   if (!target) {
-    Wander(self);
+    if (!FollowLevel(self)) Wander(self);
     return;
   }
   const bool fire = WantsToFire(self, *target);
