@@ -2,6 +2,7 @@
 
 #include "ads/ads_components.h"
 #include "controls/controls_components.h"
+#include "level_events/barricade_components.h"
 #include "menus/menus_components.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterWaveComponents(registry);
   RegisterMenusComponents(registry);
   RegisterAdsComponents(registry);
+  RegisterBarricadeComponents(registry);
 }
 
 }  // namespace rw

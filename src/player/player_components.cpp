@@ -65,6 +65,7 @@ void Player::Describe(Schema<Player>& s) {
   s.Method("ResetLevel", &Player::ResetLevel);
   s.Method("ReturnToMenu", &Player::ReturnToMenu);
   s.Method("TakeDamage", &Player::TakeDamage);
+  s.Method("OpenBarricade", &Player::OpenBarricade);
 }
 
 void RegisterPlayerComponents(ComponentRegistry& registry) {
