@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
             "\"target\": \"@Menu\",\n          \"component\": \"StartMenu\"",
             "\"target\": \"@Menus\",\n          \"component\": \"StartMenu\"",
             R"(scenes/MenuScene.json: object "Menu/PlayButton", component "Button", field "onClick[0]": broken reference "@Menus": no object at that path)"},
-        Slip{"scenes/build_list.json", R"("Yard"])", R"("Yrd"])",
-             R"(scenes/build_list.json: scenes[1]: "Yrd" has no file scenes/Yrd.json)"},
+        Slip{"scenes/build_list.json", R"(["MenuScene")", R"(["MenuScne")",
+             R"(scenes/build_list.json: scenes[0]: "MenuScne" has no file scenes/MenuScne.json)"},
         Slip{"scenes/Yard.json", R"("weaponID": 9, "weaponType": 3)",
              R"("weaponID": 19, "weaponType": 3)",
              "scenes/Yard.json: Pickups/WeaponPickup4: WeaponPickup.weaponID: weapon id 19 has no "
