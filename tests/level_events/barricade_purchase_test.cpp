@@ -94,6 +94,20 @@ TEST_F(HospitalOfferTest, ABoughtBarricadeOffersNothingWhenWalkedIntoAgain) {
   EXPECT_EQ(player().points, 2 * kCost);
 }
 
+TEST_F(HospitalOfferTest, ClearRubbleShowsFacingTheRubbleAndGoesWithIt) {
+  const std::string hint = "Barricades/WardPrompt/Hint";
+  map.StepSeconds(0.6);
+  EXPECT_FALSE(map.At(hint).activeInHierarchy()) << "too far at the start";
+  player().points = 35;
+  map.PutPlayerAt({0, 0, -2});  // in the ward rubble's offer, facing it
+  map.StepSeconds(0.6);
+  EXPECT_TRUE(map.At(hint).activeInHierarchy());
+  EXPECT_EQ(map.At(hint + "/Label").GetComponent<Text>()->text, "Clear Rubble");
+  ASSERT_TRUE(Touchable());
+  TapBuy();
+  EXPECT_EQ(map.world.scene().Find("Barricades/WardPrompt"), nullptr);
+}
+
 TEST(HospitalOfferPress, OnePressBuysOnceAndTakesThePointsOnce) {
   struct Case {
     const char* press;
