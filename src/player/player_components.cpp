@@ -68,6 +68,7 @@ void Player::Describe(Schema<Player>& s) {
   s.Method("OpenGarage", &Player::OpenGarage);
   s.Method("PickUpLadder", &Player::PickUpLadder);
   s.Method("CallForHelp", &Player::CallForHelp);
+  s.Method("OpenBarricade", &Player::OpenBarricade);
 }
 
 void RegisterPlayerComponents(ComponentRegistry& registry) {
