@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <glm/geometric.hpp>
+#include <map>
 
 #include "platform/rendering/built_in_textures.h"
 
