@@ -6,7 +6,7 @@
 namespace rw {
 namespace {
 
-constexpr std::array<std::string_view, 44> kNames = {
+constexpr std::string_view kNames[] = {
     // Shapes.
     "Circle", "Ring", "StickBase", "StickKnob", "RoundRect", "Pill", "Frame", "EdgeGlow", "Glow",
     "HitMarker", "BarEdge",

@@ -295,6 +295,19 @@ TextureRef MakeSprite(std::string_view name) {
       return t * t;
     });
   }
+  if (name == "Splat") {
+    // A blot with runs and droplets round it, the same every time.
+    return Shape(kSize, kSize, [](Vector2 p) {
+      float blot = Disc(p, {0, 0}, 0.42f + 0.06f * std::sin(std::atan2(p.y, p.x) * 5));
+      for (int i = 0; i < 9; ++i) {
+        float a = i * 2.39996f, r = 0.35f + 0.07f * (i % 4);
+        Vector2 c = Vector2(std::cos(a), std::sin(a)) * r;
+        blot = std::min({blot, Disc(p, c, 0.16f - 0.01f * i),
+                         Disc(p, c * (1.5f + 0.1f * (i % 3)), 0.05f + 0.01f * (i % 2))});
+      }
+      return blot;
+    });
+  }
   if (name == "HitMarker") {
     return Shape(kSize, kSize, [](Vector2 p) {
       float marks = 1e9f;
