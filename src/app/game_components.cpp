@@ -2,6 +2,7 @@
 
 #include "ads/ads_components.h"
 #include "controls/controls_components.h"
+#include "daily_rewards/daily_rewards_components.h"
 #include "menus/menus_components.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterWaveComponents(registry);
   RegisterMenusComponents(registry);
   RegisterAdsComponents(registry);
+  RegisterDailyRewardsComponents(registry);
 }
 
 }  // namespace rw
