@@ -88,7 +88,7 @@ class DailyCalendar : public Component {
 
   static void Describe(Schema<DailyCalendar>& s);
 
-  /// Reads the store and refreshes the days; shows the screen when a day can be claimed
+  /// Reads the store and refreshes the days, with the days' panel in front; shows the screen when a day can be claimed
   /// or `keepOpen` is on. Returns whether it is shown.
   bool SetUp();
   /// The day that can be claimed now, 1 to the number of rewards, or 0 for none.

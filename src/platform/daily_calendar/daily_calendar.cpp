@@ -62,6 +62,7 @@ const DailyReward* DailyCalendar::RewardOf(int day) const {
 
 bool DailyCalendar::SetUp() {
   if (SceneObject* controls = developerControls.get()) controls->SetActive(developerMode);
+  if (SceneObject* days = mainPanel.get()) days->SetActive(true);
   Refresh();
   const bool show = keepOpen || ClaimableDay() > 0;
   if (Canvas* screen = canvas.get()) screen->enabled = show;
