@@ -88,8 +88,8 @@ class DailyCalendar : public Component {
 
   static void Describe(Schema<DailyCalendar>& s);
 
-  /// Reads the store and refreshes the days, with the days' panel in front; shows the screen when a day can be claimed
-  /// or `keepOpen` is on. Returns whether it is shown.
+  /// Reads the store and refreshes the days, with the days' panel in front; shows the screen when a
+  /// day can be claimed or `keepOpen` is on. Returns whether it is shown.
   bool SetUp();
   /// The day that can be claimed now, 1 to the number of rewards, or 0 for none.
   int ClaimableDay() const;
