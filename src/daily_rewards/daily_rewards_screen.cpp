@@ -56,6 +56,8 @@ void DailyRewardsScreen::OnDisable() {
 }
 
 void DailyRewardsScreen::EnableMenu() {
+  // Put away with the calendar, so a calendar shown again opens on its days.
+  if (SceneObject* panel = panelReward.get()) panel->SetActive(false);
   if (SceneObject* screen = mainMenu.get()) screen->SetActive(true);
 }
 

@@ -45,7 +45,7 @@ class DailyRewardsScreen : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  /// The way out of the calendar: shows the main menu.
+  /// The way out of the calendar: shows the main menu and puts the claimed reward away.
   void EnableMenu();
   /// Shows day `day`'s reward and pays it.
   void ClaimReward(int day);

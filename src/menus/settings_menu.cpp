@@ -49,6 +49,12 @@ void SettingsMenu::OnEnable() {
       body->mouseLook.SetCursorLock(false, Input::Of(scene()));
     }
   }
+  // Nothing measured yet on the first showing: the last frame stands in, rather than a
+  // label reading 0 for the six seconds until the next refresh.
+  if (deltaTime <= 0) {
+    deltaTime = scene().time().unscaledDeltaTime;
+    fps = deltaTime > 0 ? 1.0f / deltaTime : 0.0f;
+  }
   UpdateFps();
   StartRepeating("UpdateFps", &SettingsMenu::UpdateFps, kFpsRefreshSeconds, kFpsRefreshSeconds);
   LoadControls();

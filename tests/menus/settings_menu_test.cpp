@@ -173,8 +173,10 @@ TEST_F(LevelSettings, TheSecondPressShowsTheSameScreenAgain) {
   EXPECT_EQ(screens, 1);
 }
 
+// Before, the first showing read "CURRENT FPS: 0" until the first refresh, six seconds on.
 TEST_F(LevelSettings, TheFrameRateLabelReadsSixtyAtSixtyFramesASecond) {
   Open();
+  EXPECT_EQ(controls.Label("CurrentFps"), "CURRENT FPS: 60");
   // 0.3 s of game time at 5 % speed: six seconds of frames.
   yard.Step(400);
   EXPECT_EQ(controls.Label("CurrentFps"), "CURRENT FPS: 60");
