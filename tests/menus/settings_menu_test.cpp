@@ -10,6 +10,7 @@
 #include "platform/rendering/render_assets.h"
 #include "platform/ui.h"
 #include "player/player.h"
+#include "state/enable_graphics_menu.h"
 #include "state/preference_keys.h"
 #include "support/shipped_menu.h"
 #include "support/shipped_yard.h"
@@ -202,6 +203,33 @@ TEST_F(LevelSettings, ReturningToTheMenuDropsAQualityNotYetApplied) {
   EXPECT_EQ(yard.stage.loader->activeSceneName(), "MenuScene");
   EXPECT_EQ(yard.stage.preferences.GetInt(keys::kGraphicsQuality), 2);
   EXPECT_FLOAT_EQ(yard.world.time().timeScale, 1);
+}
+
+// A desktop player's look holds the pointer; clicks on the screen would capture it again.
+TEST(DesktopLevelSettings, TheScreenFreesThePointerForTheMouseAndClosingCapturesItAgain) {
+  ShippedYard yard;
+  yard.input().touchScreen = false;
+  yard.Step();
+  const Input& input = *Input::Of(yard.world.scene());
+  ASSERT_EQ(input.cursorLockState(), CursorLockMode::Locked);
+
+  // The path the pause screen's settings button takes.
+  yard.Hud("Playing/SettingsButton").GetComponent<EnableGraphicsMenu>()->EnableGraphics();
+  yard.Step();
+  EXPECT_EQ(input.cursorLockState(), CursorLockMode::None);
+  EXPECT_TRUE(input.cursorVisible());
+
+  SettingsControls controls{yard.world.scene(), yard.input(), [&](int n) { yard.Step(n); }};
+  yard.input().Tap(-1, CentreOf(controls.Object("SensitivitySlider")), yard.now(), 0.05);
+  yard.Step(6);
+  EXPECT_EQ(controls.Label("SensitivityText"), "50") << "the click reached the slider";
+  EXPECT_EQ(input.cursorLockState(), CursorLockMode::None);
+
+  yard.input().Tap(-1, CentreOf(controls.Object("DoneButton")), yard.now(), 0.05);
+  yard.Step(6);
+  EXPECT_FALSE(yard.world.scene().Find("Settings")->activeSelf());
+  EXPECT_EQ(input.cursorLockState(), CursorLockMode::Locked);
+  EXPECT_FALSE(input.cursorVisible());
 }
 
 class MenuSettings : public ::testing::Test {
