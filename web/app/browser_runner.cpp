@@ -74,8 +74,8 @@ void FollowCanvasSize(BrowserGame& page) {
 void PickDeviceQuality(BrowserGame& page) {
   if (!page.firstStart || !page.game->preferences.HasKey(keys::kFirstTimeSetup)) return;
   page.firstStart = false;
-  page.game->preferences.SetInt(
-      keys::kGraphicsQuality, DeviceGraphicsQuality(std::min(page.css.width, page.css.height)));
+  page.game->preferences.SetInt(keys::kGraphicsQuality,
+                                DeviceGraphicsQuality(std::min(page.css.width, page.css.height)));
 }
 
 void RunFrame(void* argument) {

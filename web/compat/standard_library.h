@@ -5,8 +5,8 @@
 // stands aside once the library announces its own.
 
 #include <bit>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
