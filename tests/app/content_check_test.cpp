@@ -125,7 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
         Slip{"scenes/Yard.json", R"("Medkit1", "transform": {"position": [-0.95, 1.11, 4.45]})",
              R"("Medkit1", "transform": {"position": [-0.95, 0.1, 4.45]})",
              "scenes/Yard.json: Pickups/Medkit1: Transform.position: no player can take this "
-             "pickup: the 1 m pickup probe reaches it from nowhere a player can stand around it"}));
+             "pickup: the 1 m pickup probe reaches it from nowhere a player can stand around it"},
+        // In the middle of a bed: 1.2 m across, it keeps every eye more than a metre off.
+        Slip{"scenes/Hospital.json",
+             R"("WardMedkit", "transform": {"position": [-8.6, 0.81, 3.0]})",
+             R"("WardMedkit", "transform": {"position": [-9, 0.81, 3.0]})",
+             "scenes/Hospital.json: Pickups/WardMedkit: Transform.position: no player can take "
+             "this pickup: the 1 m pickup probe reaches it from nowhere a player can stand around "
+             "it"}));
 
 TEST(ContentCheck, ATemplateNoSceneNamesIsReported) {
   testing::TempDirectory directory;
