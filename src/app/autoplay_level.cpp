@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <random>
 
 #include "app/autoplay.h"
 #include "controls/rigidbody_first_person_controller.h"
@@ -24,6 +25,7 @@ constexpr float kLadderApproach = 1.2f;  // metres in front of a ladder to walk 
 constexpr float kBeyondTheEdge = 1.5f;   // metres past a ladder's wall that count as up
 constexpr float kMedkitReach = 0.75f;    // metres from the medkit to stand at
 constexpr double kLevelTapCooldown = 1.0;
+constexpr double kUnstickSeconds = 0.7;  // seconds of walking some other way
 
 using Kind = PlayerEvent::Kind;
 
@@ -162,7 +164,19 @@ bool Autoplay::FollowLevel(const Self& self) {
     StopWalking();
     return true;
   }
+  if (now() < unstickUntil_) {
+    Steer(root, unstickWay_);
+    return true;
+  }
   const Vector3 way = LevelPath(self, goal);
+  if (!climbing_ && Stuck(self.here)) {
+    // Pressed into a corner: a moment sideways and back, then the path again.
+    std::uniform_int_distribution<int> side(0, 1);
+    const Vector3 across{-way.z, 0, way.x};
+    unstickWay_ = across * (side(random_) ? 1.0f : -1.0f) - way * 0.5f;
+    unstickUntil_ = now() + kUnstickSeconds;
+    return true;
+  }
   Look(root, self.eye + way, false);
   Steer(root, way);
   return true;
