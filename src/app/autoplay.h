@@ -11,6 +11,7 @@
 #include <map>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class Autoplay final : public SceneSystem {
     int kills = 0;
     int headShots = 0;
     int deaths = 0;
+    /// On maps with points: barricades bought, and the points earned and spent.
+    int barricades = 0;
+    int pointsEarned = 0;
+    int pointsSpent = 0;
   };
 
   /// Writes one line per new wave to `out`. `seed` drives the bot's own choices (where it
@@ -49,7 +54,8 @@ class Autoplay final : public SceneSystem {
 
   Totals totals() const;
   /// "autoplay: waves reached ..., kills ..., head shots ..., deaths ..., ... simulated s,
-  /// ... wall s", with the steps of a scripted level reached and its finish.
+  /// ... wall s", with ", barricades ..., points earned ..., spent ..." on maps with points,
+  /// and the steps of a scripted level reached and its finish.
   void PrintSummary(double wallSeconds) const;
 
  private:
@@ -129,6 +135,15 @@ class Autoplay final : public SceneSystem {
   /// The bot has pushed the stick without getting anywhere for a while.
   bool Stuck(Vector3 here);
 
+  // autoplay_barricades.cpp
+  void CountPoints(const Player& player);
+  /// Buys an affordable barricade the bot stands at, and walks to one while nothing is
+  /// near; true while it walks there.
+  bool RunBarricadeErrands(const Self& self, float nearestThreat);
+  /// On a map of rooms: into the room opened last, else about the rooms it has been in.
+  bool WanderThroughRooms(const Self& self);
+  void PrintPoints() const;
+
   // autoplay_fingers.cpp
   void Hold(Finger finger, Vector2 position);
   void Release(Finger finger);
@@ -183,6 +198,14 @@ class Autoplay final : public SceneSystem {
   int stepsReached_ = 0;
   double levelFinishedAt_ = -1;  // game seconds; below 0 until the level is won
   bool climbing_ = false;
+  bool pointsMode_ = false;                    // the map keeps points
+  int lastPoints_ = 0;                         // the current player's points last frame
+  std::set<int> roomsEntered_;
+  int errandBeyond_ = -1;  // the room behind the rubble the bot is buying
+  int exploreRoom_ = -1;
+  double exploreUntil_ = 0;
+  Vector3 backOffFrom_{0, 0, 0};
+  double backOffUntil_ = 0;
 };
 
 }  // namespace rw

@@ -236,6 +236,7 @@ void Autoplay::PlayAlive(Player& player) {
     return;
   }
 
+  if (RunBarricadeErrands(self, nearest)) return;
   const Threat* target = ChooseTarget(self);
   if (!target) {
     if (!FollowLevel(self)) Wander(self);

@@ -107,6 +107,11 @@ class Player : public Component {
   int cratesEarned = 0;
 
   void OnCreate() override;
+  /// A "SurvivalBaricade" volume entered: the buy button with the price.
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+  /// The buy button: takes the points and opens the barricade offered last.
+  void OpenBarricade();
 
   void TakeDamage(int damage);
   /// One step of the repeating call "RegenerateHealth": 1 health, stopping at 100.
