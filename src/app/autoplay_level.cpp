@@ -33,6 +33,14 @@ Vector3 Flat(Vector3 v) {
   return {v.x, 0, v.z};
 }
 
+/// Into the ladder at `base` along `into`, edging sideways onto its middle: only its
+/// volume lifts the body.
+Vector3 IntoTheLadder(Vector3 here, Vector3 base, Vector3 into) {
+  Vector3 aside = Flat(base - here);
+  aside -= into * glm::dot(aside, into);
+  return into + aside * 2.0f;
+}
+
 /// The centre of a step's or end's volume, or the object's position without one.
 Vector3 VolumeCentre(const SceneObject& object) {
   if (const auto* box = object.GetComponent<BoxCollider>()) {
@@ -109,6 +117,11 @@ void Autoplay::WatchLevel(Player& player) {
        << current->objectiveDesc << "\" at " << scene_.time().time << " s\n";
 }
 
+bool Autoplay::Climbing(const Self& self) const {
+  const auto* body = self.root->GetComponent<RigidbodyFirstPersonController>();
+  return !steps_.empty() && (climbing_ || (body && body->onLadder));
+}
+
 Vector3 Autoplay::LevelPath(const Self& self, Vector3 goal) {
   SceneObject* ladder = scene_.FindWithTag("Ladder");
   const bool higher = goal.y - self.here.y >= kHigherGround;
@@ -122,12 +135,12 @@ Vector3 Autoplay::LevelPath(const Self& self, Vector3 goal) {
       climbing_ = false;
       return PathStep(self.here, goal);
     }
-    return into;
+    return IntoTheLadder(self.here, base, into);
   }
   const Vector3 foot = base - into * kLadderApproach;
   if (glm::length(Flat(foot - self.here)) > kArrived) return PathStep(self.here, foot);
   climbing_ = true;
-  return into;
+  return IntoTheLadder(self.here, base, into);
 }
 
 bool Autoplay::FollowLevel(const Self& self) {
