@@ -62,6 +62,11 @@ void Autoplay::FollowPlayer(Player& player) {
     roomsEntered_.clear();
     errandBeyond_ = exploreRoom_ = -1;
     named_.clear();
+    steps_.clear();
+    stepsFound_ = false;
+    currentStep_ = {};
+    stepsReached_ = 0;
+    climbing_ = false;
     heads_.clear();
     threats_.clear();
     retreating_ = false;
@@ -92,6 +97,7 @@ void Autoplay::PollInput() {
     return;
   }
   FollowPlayer(*player);
+  WatchLevel(*player);
   if (player->dead) {
     PlayDead(*player);
   } else {
@@ -151,6 +157,11 @@ void Autoplay::PrintSummary(double wallSeconds) const {
        << ", " << scene_.time().time << " simulated s, " << std::setprecision(2) << wallSeconds
        << " wall s";
   PrintPoints();
+  out_ << "\n";
+  if (stepsReached_ == 0) return;
+  out_ << "autoplay: level steps reached " << stepsReached_ << ", "
+       << (levelFinishedAt_ >= 0 ? "finished at " : "not finished") << std::setprecision(1);
+  if (levelFinishedAt_ >= 0) out_ << levelFinishedAt_ << " s";
   out_ << "\n";
 }
 

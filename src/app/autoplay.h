@@ -5,7 +5,7 @@
 // and taps the HUD's buttons, as a player would. It reads the scene to decide, and never
 // writes a game field. Split by role: autoplay.cpp (lives, waves, the game-over screen),
 // autoplay_combat.cpp (targets, weapons, firing), autoplay_movement.cpp (where to walk)
-// and autoplay_fingers.cpp (touches).
+// autoplay_fingers.cpp (touches) and autoplay_level.cpp (the steps of a scripted level).
 
 #include <cstdint>
 #include <map>
@@ -21,6 +21,7 @@
 namespace rw {
 
 class NavMeshAgent;
+class PlayerEvent;
 class Player;
 class PlayerShoot;
 class PlayerWeapon;
@@ -53,7 +54,8 @@ class Autoplay final : public SceneSystem {
 
   Totals totals() const;
   /// "autoplay: waves reached ..., kills ..., head shots ..., deaths ..., ... simulated s,
-  /// ... wall s", with ", barricades ..., points earned ..., spent ..." on maps with points.
+  /// ... wall s", with ", barricades ..., points earned ..., spent ..." on maps with points,
+  /// and the steps of a scripted level reached and its finish.
   void PrintSummary(double wallSeconds) const;
 
  private:
@@ -104,6 +106,17 @@ class Autoplay final : public SceneSystem {
   Struck LineOfFire(const Self& self) const;
   bool WantsToFire(const Self& self, const Threat& target);
   void KeepWeaponsReady(const Self& self, float nearestThreat);
+
+  // autoplay_level.cpp
+  /// Prints each step of a scripted level as it becomes current, and the finish.
+  void WatchLevel(Player& player);
+  /// Walks to the current step, presses what it offers, and holds its ground in a
+  /// hold-out; false when the scene has no chain of steps to follow.
+  bool FollowLevel(const Self& self);
+  /// The way to walk to `goal`, up the ladder when it lies on higher ground.
+  Vector3 LevelPath(const Self& self, Vector3 goal);
+  /// Does what a tutorial step without a volume waits for.
+  void DoLesson(const Self& self, const PlayerEvent& step);
 
   // autoplay_movement.cpp
   void Fight(const Self& self, const Threat& target);
@@ -179,6 +192,12 @@ class Autoplay final : public SceneSystem {
   Vector3 unstickWay_{0, 0, 0};
   bool walking_ = false;
   std::map<std::uint64_t, double> blowsSeen_;  // when each zombie near began its attack
+  std::vector<Ref<PlayerEvent>> steps_;        // every step of the level, in file order
+  bool stepsFound_ = false;
+  Ref<PlayerEvent> currentStep_;
+  int stepsReached_ = 0;
+  double levelFinishedAt_ = -1;  // game seconds; below 0 until the level is won
+  bool climbing_ = false;
   bool pointsMode_ = false;                    // the map keeps points
   int lastPoints_ = 0;                         // the current player's points last frame
   std::set<int> roomsEntered_;

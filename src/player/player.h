@@ -20,6 +20,7 @@ class Button;
 class Canvas;
 class ContentFindings;
 class Image;
+class ObjectiveEvent;
 class PlayerShoot;
 class Rigidbody;
 class Text;
@@ -129,6 +130,14 @@ class Player : public Component {
   void ResetLevel();
   void ReturnToMenu();
 
+  // Level actions, offered by the objective step the player stands in (player_level_actions.cpp)
+  /// Opens the door tagged "GarageDoor" and completes the step.
+  void OpenGarage();
+  /// Carries the ladder (true) or puts it down (false), and completes the step.
+  void PickUpLadder(bool pickup);
+  /// Wakes what the step calls for, activates the next step and removes this one.
+  void CallForHelp();
+
   /// Shows `health` in the label and the bar.
   void RefreshHealth();
 
@@ -138,6 +147,10 @@ class Player : public Component {
 
  private:
   void PlayHurtSound();
+  /// The step in `lastEvent` while it is still current; a completed step acts no more.
+  ObjectiveEvent* CurrentEvent() const;
+  /// Activates the step's next step, or reports that it names none.
+  void ActivateNextEvent(const ObjectiveEvent& event);
   void SetDisabledOnDeath(bool enabled);
 
   ContentErrors contentErrors_;
