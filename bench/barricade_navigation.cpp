@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "app/game_services.h"
 #include "app/scene_services.h"
@@ -13,6 +14,7 @@
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
+#include "state/stored_progress.h"
 
 namespace rw {
 namespace {
@@ -24,6 +26,8 @@ struct Hospital {
     game = std::make_unique<GameServices>(PreferenceStore::InMemory(),
                                           list.ok() ? list.value() : BuildList(),
                                           DefaultContentDirectory());
+    std::vector<int> unlockedWeapons;
+    RunFirstTimeSetup(game->preferences, unlockedWeapons);
     SceneDevices devices;
     devices.renderBackend = std::make_unique<NullBackend>(FrameDetail::kNone);
     services =

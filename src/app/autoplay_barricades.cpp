@@ -56,6 +56,8 @@ void Autoplay::CountPoints(const Player& player) {
   if (change < 0) {
     banked_.pointsSpent -= change;
     ++banked_.barricades;
+    out_ << std::fixed << std::setprecision(1) << "barricade " << banked_.barricades
+         << " bought at " << scene_.time().time << " s for " << -change << " points\n";
   }
   lastPoints_ = player.points;
   if (const AdaptiveZombieSpawnerManager* manager = RoomManager(scene_)) {

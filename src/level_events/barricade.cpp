@@ -1,5 +1,8 @@
 #include "level_events/barricade.h"
 
+#include <string>
+
+#include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 
@@ -65,7 +68,8 @@ void Barricade::OpenNavigation(const BoxCollider& blocker) {
     low = glm::min(low, world);
     high = glm::max(high, world);
   }
-  navigation->RebuildArea(CollectStaticGeometry(scene()), low, high);
+  const std::string error = navigation->RebuildArea(CollectStaticGeometry(scene()), low, high);
+  if (!error.empty()) log::Error("barricade '" + object().name + "': " + error);
 }
 
 }  // namespace rw

@@ -7,6 +7,7 @@
 
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "player/player.h"
 #include "support/shipped_scene.h"
 #include "waves/adaptive_spawner.h"
 #include "waves/adaptive_zombie_spawner_manager.h"
@@ -46,6 +47,27 @@ TEST(HospitalRooms, ABatchUnderWayFollowsThePlayerIntoTheRoomJustEntered) {
   const std::vector<Vector3> after = newZombies();
   ASSERT_FALSE(after.empty()) << "the batch goes on";
   for (const Vector3& at : after) EXPECT_TRUE(InRoom(map, "Emergency", at));
+}
+
+TEST(HospitalRooms, OnlyTheMapOfRoomsKeepsPointsForKills) {
+  struct Case {
+    const char* scene;
+    bool shown;
+    int points;
+  };
+  for (const Case& c : {Case{"Hospital", true, 1}, Case{"Yard", false, 0}}) {
+    SCOPED_TRACE(c.scene);
+    ShippedScene map(c.scene);
+    EXPECT_EQ(map.At("Player/HUD/Playing/PointsIndicator").activeInHierarchy(), c.shown);
+    map.vitals().UpdatePoints();
+    EXPECT_EQ(map.vitals().points, c.points);
+    EXPECT_EQ(map.At("Player/HUD/Playing/AddPointsHolder").transform.children().size(),
+              static_cast<std::size_t>(c.points))
+        << "the +1 pop-up";
+    if (c.shown) {
+      EXPECT_EQ(map.At("Player/HUD/Playing/PointsIndicator/Text").GetComponent<Text>()->text, "1");
+    }
+  }
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ NavMeshBuild NavMeshBuild::From(const NavGeometry&, const NavMeshSettings&) {
   return {std::nullopt, "this build has no navigation library: zombies stand where they spawn"};
 }
 
+std::string NavMeshBuild::RebuildArea(NavMesh&, const NavGeometry&, Vector3, Vector3) {
+  return {};
+}
+
 Navigation::Navigation(Scene& scene, CrowdSettings crowd)
     : scene_(scene), state_(std::make_unique<State>(State{crowd, NavMesh()})) {}
 Navigation::~Navigation() = default;
@@ -57,6 +61,9 @@ std::string Navigation::BuildNavMesh(const NavGeometry& geometry, const NavMeshS
 }
 const NavMesh& Navigation::navMesh() const {
   return state_->mesh;
+}
+std::string Navigation::RebuildArea(const NavGeometry&, Vector3, Vector3) {
+  return {};
 }
 NavMeshHit Navigation::SamplePosition(Vector3 point, float, int) const {
   return {false, point, 0};
