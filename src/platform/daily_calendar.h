@@ -32,6 +32,7 @@ namespace rw {
 class Button;
 class Canvas;
 class ComponentRegistry;
+class ContentFindings;
 class Image;
 class Text;
 template <class T>
@@ -87,6 +88,9 @@ class DailyCalendar : public Component {
   bool developerMode = false;
 
   static void Describe(Schema<DailyCalendar>& s);
+  /// A week without days, a negative reward, or a tile or label list that does not match
+  /// the days.
+  static void CheckContent(const DailyCalendar& calendar, ContentFindings& findings);
 
   /// Reads the store and refreshes the days, with the days' panel in front; shows the screen when a
   /// day can be claimed or `keepOpen` is on. Returns whether it is shown.
