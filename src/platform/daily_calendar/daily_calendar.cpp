@@ -143,7 +143,7 @@ void DailyCalendar::Refresh() {
                                  : "COME BACK TOMORROW FOR THE NEXT REWARD";
   }
   if (Text* clock = developerClockText.get()) {
-    clock->text = "CALENDAR CLOCK " + FormatRoundTripTime(Now());
+    clock->text = "CALENDAR CLOCK\n" + FormatRoundTripTime(Now());
   }
 }
 
