@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <iomanip>
 #include <optional>
@@ -141,6 +143,7 @@ int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
   }
 
   std::size_t nextScreenshot = 0;  // into options.screenshotTimes, which are in order
+  std::int64_t drawCalls = 0;      // summed over the frames, for the closing line
   const Clock::time_point started = Clock::now();
   Clock::time_point lastFrame = started;
   while (window->PumpEvents()) {
@@ -165,6 +168,7 @@ int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
       window->RemoveEventSink(forwarder);
       return 1;
     }
+    drawCalls += renderer->stats().drawCalls;
     services->instruments->AfterFrame(scene, preferences);
     const bool screenshotDue = nextScreenshot < options.screenshotTimes.size() &&
                                scene.time().time >= options.screenshotTimes[nextScreenshot];
@@ -186,7 +190,9 @@ int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
   const std::chrono::duration<double> wall = Clock::now() - started;
   if (wall.count() > 0) {
     out << "window: " << scene.time().frameCount << " frames in " << wall.count() << " s, "
-        << scene.time().frameCount / wall.count() << " frames per second\n";
+        << scene.time().frameCount / wall.count() << " frames per second, "
+        << drawCalls / std::max<std::int64_t>(1, scene.time().frameCount)
+        << " draw calls per frame\n";
   }
   const int code = services->instruments->Finish(scene, preferences, wall.count(), out, err);
   renderer->RemoveOverlay(canvases);
