@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@ class ComponentRegistry;
 class ContentFindings;
 class Image;
 class Text;
+struct Texture;
 template <class T>
 class Schema;
 
@@ -42,8 +44,9 @@ class Schema;
 struct DailyReward {
   std::string unit;  ///< what is given ("Gems", "Loot Crate", ...)
   int reward = 0;    ///< how many
-  /// The colour of the reward's picture, shown when it is claimed.
-  Vector4 sprite{1, 1, 1, 1};
+  /// The reward's picture, shown when it is claimed, tinted by `color`.
+  std::shared_ptr<const Texture> sprite;
+  Vector4 color{1, 1, 1, 1};
 
   static void Describe(Schema<DailyReward>& s);
 };

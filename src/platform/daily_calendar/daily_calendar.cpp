@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/rendering/render_assets.h"
 #include "platform/scene.h"
 #include "platform/schema/content_findings.h"
 #include "platform/ui.h"
@@ -172,6 +173,7 @@ void DailyReward::Describe(Schema<DailyReward>& s) {
   s.Field("unit", &DailyReward::unit);
   s.Field("reward", &DailyReward::reward);
   s.Field("sprite", &DailyReward::sprite);
+  s.Field("color", &DailyReward::color);
 }
 
 void DailyCalendar::Describe(Schema<DailyCalendar>& s) {
