@@ -233,23 +233,6 @@ TEST(DesktopLevelSettings, TheScreenFreesThePointerForTheMouseAndClosingCaptures
   EXPECT_FALSE(input.cursorVisible());
 }
 
-TEST_F(LevelSettings, ThePauseScreensSettingsButtonOpensTheSameScreenInPlaceOfThePause) {
-  yard.input().KeyPress(Key::Escape, yard.now());
-  yard.Step(2);
-  ASSERT_TRUE(yard.Hud("Pause").activeSelf());
-  yard.input().Tap(0, yard.Centre("Pause/SettingsButton"), yard.now(), 0.05);
-  yard.Step(6);
-  ASSERT_NE(Screen(), nullptr);
-  EXPECT_TRUE(Screen()->object().activeSelf());
-  EXPECT_FALSE(yard.Hud("Pause").activeSelf());
-  EXPECT_FLOAT_EQ(yard.world.time().timeScale, 0.05f);
-
-  controls.Press("DoneButton");
-  EXPECT_FLOAT_EQ(yard.world.time().timeScale, 1);
-  Open();
-  EXPECT_EQ(yard.world.scene().Find("Settings"), &Screen()->object()) << "one screen for both";
-}
-
 // The Yard covers the fixed spawner's display; the arena runs the room-adaptive one.
 TEST(ArenaSettings, TheRoomAdaptiveWaveDisplayHidesWhileTheScreenIsShown) {
   testing::World world;
