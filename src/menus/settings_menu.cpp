@@ -46,6 +46,7 @@ void SettingsMenu::OnEnable() {
     }
     // The pointer must be free to reach the controls: a desktop player's look holds it.
     if (auto* body = found->GetComponent<RigidbodyFirstPersonController>()) {
+      lookHeldCursor_ = body->mouseLook.lockCursor;
       body->mouseLook.SetCursorLock(false, Input::Of(scene()));
     }
   }
@@ -75,7 +76,7 @@ void SettingsMenu::OnDisable() {
       if (Canvas* hud = vitals->playerCanvas.get()) hud->enabled = true;
     }
     if (auto* body = playerObject->GetComponent<RigidbodyFirstPersonController>()) {
-      body->mouseLook.lockCursor = true;
+      body->mouseLook.lockCursor = lookHeldCursor_;
       const auto* mode = playerObject->GetComponent<LookInputMode>();
       body->mouseLook.m_cursorIsLocked = mode && !mode->usesTouch();
     }

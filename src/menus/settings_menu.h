@@ -70,6 +70,8 @@ class SettingsMenu : public Component {
   void LoadControls();
   void ApplyToPlayer(SceneObject& playerObject);
   void ShowSpawnerDisplays(bool shown);
+
+  bool lookHeldCursor_ = true;  // the look's own cursor lock, handed back on hiding
 };
 
 }  // namespace rw

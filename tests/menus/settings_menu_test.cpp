@@ -14,6 +14,7 @@
 #include "state/preference_keys.h"
 #include "support/shipped_menu.h"
 #include "support/shipped_yard.h"
+#include "waves/adaptive_zombie_spawner_manager.h"
 #include "waves/zombie_spawner_manager.h"
 #include "weapons/player_shoot.h"
 
@@ -230,6 +231,28 @@ TEST(DesktopLevelSettings, TheScreenFreesThePointerForTheMouseAndClosingCaptures
   EXPECT_FALSE(yard.world.scene().Find("Settings")->activeSelf());
   EXPECT_EQ(input.cursorLockState(), CursorLockMode::Locked);
   EXPECT_FALSE(input.cursorVisible());
+}
+
+// The Yard covers the fixed spawner's display; the arena runs the room-adaptive one.
+TEST(ArenaSettings, TheRoomAdaptiveWaveDisplayHidesWhileTheScreenIsShown) {
+  testing::World world;
+  testing::GameStage stage(world.scene());
+  ASSERT_FALSE(stage.loader->LoadNow("ZombieArena").has_value());
+  world.Step();
+  SceneObject* manager = world.scene().FindWithTag("AdaptiveZombieSpawnerManager");
+  ASSERT_NE(manager, nullptr);
+  Canvas* display =
+      manager->GetComponent<AdaptiveZombieSpawnerManager>()->zombieSpawnerCanvas.get();
+  ASSERT_NE(display, nullptr);
+
+  auto settings = stage.content.LoadTemplate("menus/settings");
+  ASSERT_TRUE(settings.ok());
+  SceneObject* screen =
+      Instantiate(world.scene(), settings.value(), {0, 0, 0}, Quaternion(1, 0, 0, 0));
+  world.Step();
+  EXPECT_FALSE(display->enabled);
+  screen->SetActive(false);
+  EXPECT_TRUE(display->enabled);
 }
 
 class MenuSettings : public ::testing::Test {
