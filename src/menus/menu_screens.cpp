@@ -100,8 +100,13 @@ void MenuManager::Back() {
   } else if (Shown(armory)) {
     EnableMainMenu();
   } else if (Shown(crateOpen)) {
-    // While a crate opens its back button is hidden: the result must be seen first.
-    if (Shown(backButtonOpenCrate)) EnableMainMenu();
+    // While a crate opens its back button is hidden: the result must be seen first, and
+    // once it has been, back goes on as the confirm button does.
+    if (Shown(backButtonOpenCrate)) {
+      EnableMainMenu();
+    } else if (Shown(openCrateConfirmButton)) {
+      ResetCrates();
+    }
   } else if (Shown(survivalSelect)) {
     Show(survivalSelect, false);
     EnableSurvivorSelect();

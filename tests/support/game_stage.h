@@ -3,13 +3,14 @@
 // The services a game scene runs on, set up as the runners set them up (the same function,
 // so the same order): the store (in memory, first-run set-up done), offline video ads,
 // silent audio, animation, navigation, scripted touch input, UI events and the scene loader
-// over the game's own content; the renderer draws nothing.
+// over the game's own content; the renderer draws nothing and addresses are only recorded.
 
 #include <filesystem>
 #include <memory>
 
 #include "app/game_services.h"
 #include "app/scene_services.h"
+#include "platform/application.h"
 #include "platform/content.h"
 #include "platform/input/scripted_input.h"
 #include "platform/preferences.h"
@@ -34,6 +35,8 @@ class GameStage {
   ContentLibrary& content;
   ScriptedInput* input = nullptr;
   SceneLoader* loader = nullptr;
+  /// Remembers the addresses the game opens instead of starting the desktop's opener.
+  RecordingApplication application;
 };
 
 }  // namespace rw::testing

@@ -1,0 +1,174 @@
+// The menu's builds and flow on the shipped menu scene: the visit counter, the review
+// prompt, the win screen, the tutorial offer, clearing the store and the settings button.
+
+#include <gtest/gtest.h>
+
+#include "menus/game_manager.h"
+#include "platform/log.h"
+#include "shipped_menu.h"
+#include "state/preference_keys.h"
+
+namespace rw {
+namespace {
+
+using testing::ShippedMenu;
+
+TEST(MenuBuilds, AFreshStoreShowsTheFirstRunBalancesAndCountsEachBuild) {
+  ShippedMenu shipped;
+  shipped.Build();
+  EXPECT_EQ(shipped.Stored(keys::kMenuOpenAmount), 1);
+  EXPECT_EQ(shipped.TextAt("Balances/Money"), "75");
+  EXPECT_EQ(shipped.TextAt("Balances/Crates"), "1");
+  EXPECT_EQ(shipped.TextAt("MainMenu/Best"), "Best: 0");
+  EXPECT_EQ(shipped.menu().unlockedWeapons, (std::vector<int>{5, 2, 3}));
+  EXPECT_TRUE(shipped.Shown("MainMenu"));
+  EXPECT_FALSE(shipped.Shown("ReviewPrompt"));
+  shipped.Rebuild();
+  EXPECT_EQ(shipped.Stored(keys::kMenuOpenAmount), 2);
+}
+
+TEST(MenuBuilds, TheReviewPromptComesOnEveryThirdBuildUntilAccepted) {
+  ShippedMenu shipped;
+  shipped.Build();
+  for (int build = 1; build <= 9; ++build) {
+    if (build > 1) shipped.Rebuild();
+    ASSERT_EQ(shipped.Stored(keys::kMenuOpenAmount), build);
+    EXPECT_EQ(shipped.Shown("ReviewPrompt"), build % 3 == 0) << "build " << build;
+    if (shipped.Shown("ReviewPrompt")) {
+      EXPECT_TRUE(shipped.Tap("ReviewPrompt/Panel/LaterButton"));
+    }
+    EXPECT_FALSE(shipped.Shown("ReviewPrompt")) << "not now closes it, build " << build;
+  }
+  shipped.Rebuild();
+  shipped.Rebuild();
+  shipped.Rebuild();
+  ASSERT_TRUE(shipped.Shown("ReviewPrompt")) << "build 12";
+  ASSERT_TRUE(shipped.Tap("ReviewPrompt/Panel/RateButton"));
+  EXPECT_EQ(shipped.Stored(keys::kReviewedGame), 1);
+  EXPECT_EQ(shipped.Stored(keys::kMoney), 175);
+  EXPECT_EQ(shipped.TextAt("Balances/Money"), "175");
+  EXPECT_EQ(shipped.stage.application.opened(),
+            (std::vector<std::string>{"market://details?id=com.rotwalker.game"}));
+  for (int build = 13; build <= 15; ++build) shipped.Rebuild();
+  EXPECT_FALSE(shipped.Shown("ReviewPrompt")) << "build 15, reviewed";
+}
+
+TEST(MenuBuilds, AcceptingTheReviewTwiceInOneFramePaysOnce) {
+  ShippedMenu shipped;
+  shipped.Build();
+  shipped.menu().ReviewGame();
+  shipped.menu().ReviewGame();
+  EXPECT_EQ(shipped.Stored(keys::kMoney), 175);
+  EXPECT_EQ(shipped.stage.application.opened().size(), 1u);
+}
+
+TEST(MenuBuilds, AFinishedLevelShowsTheWinScreenOnceAndContinueLeadsToTheMainMenu) {
+  ShippedMenu shipped;
+  shipped.Build();
+  GameManager::Instance->loadLevelWinScreen = true;
+  shipped.Rebuild();
+  EXPECT_TRUE(shipped.Shown("WinScreen"));
+  EXPECT_FALSE(shipped.Shown("MainMenu"));
+  EXPECT_FALSE(GameManager::Instance->loadLevelWinScreen);
+  ASSERT_TRUE(shipped.Tap("WinScreen/ContinueButton"));
+  EXPECT_TRUE(shipped.Shown("MainMenu"));
+  EXPECT_FALSE(shipped.Shown("WinScreen"));
+  shipped.Rebuild();
+  EXPECT_TRUE(shipped.Shown("MainMenu"));
+  EXPECT_FALSE(shipped.Shown("WinScreen"));
+}
+
+/// The scene the loader was last asked for.
+std::string Loading() {
+  const auto& operation = GameManager::Instance->currentLoadingOperation;
+  return operation ? operation->sceneName() : "";
+}
+
+TEST(TutorialOffer, ChoosingALevelFirstOffersTheTutorialThenEachWayLoads) {
+  const struct {
+    const char* choice;
+    const char* loads;
+    int tutorialComplete;
+  } cases[] = {{"TutorialOffer/Panel/SkipButton", "Evacuation", 0},
+               {"TutorialOffer/Panel/TutorialButton", "Tutorial", 1}};
+  for (const auto& c : cases) {
+    ShippedMenu shipped;
+    shipped.Build();
+    ASSERT_TRUE(shipped.Tap("MainMenu/PlayButton"));
+    ASSERT_TRUE(shipped.Tap("SurvivorSelect/MissionsCard"));
+    ASSERT_TRUE(shipped.Tap("LevelSelect/EvacuationCard"));
+    EXPECT_TRUE(shipped.Shown("TutorialOffer")) << c.choice;
+    EXPECT_EQ(shipped.menu().lastLevel, "Evacuation");
+    EXPECT_EQ(Loading(), "") << "nothing loads before a choice";
+    ASSERT_TRUE(shipped.Tap(c.choice));
+    EXPECT_EQ(Loading(), c.loads) << c.choice;
+    EXPECT_EQ(shipped.Stored(keys::kTutorialComplete), c.tutorialComplete) << c.choice;
+  }
+}
+
+TEST(TutorialOffer, OnceTheTutorialWasStartedLevelsLoadDirectly) {
+  ShippedMenu shipped;
+  shipped.Build();
+  ASSERT_TRUE(shipped.Tap("MainMenu/PlayButton"));
+  ASSERT_TRUE(shipped.Tap("SurvivorSelect/MissionsCard"));
+  ASSERT_TRUE(shipped.Tap("LevelSelect/TutorialCard"));
+  EXPECT_EQ(Loading(), "Tutorial");
+  EXPECT_EQ(shipped.Stored(keys::kTutorialComplete), 1);
+  shipped.Rebuild();
+  ASSERT_TRUE(shipped.Tap("MainMenu/PlayButton"));
+  ASSERT_TRUE(shipped.Tap("SurvivorSelect/SurvivalCard"));
+  ASSERT_TRUE(shipped.Tap("SurvivalSelect/HospitalCard"));
+  EXPECT_EQ(Loading(), "Hospital");
+  EXPECT_EQ(shipped.world.scene().FindWithTag("MainMenu"), nullptr) << "no offer: the menu went";
+}
+
+TEST(MenuFlow, ClearingTheStoreLeavesTheMenuAsShownAndTheNextBuildStartsOver) {
+  ShippedMenu shipped;
+  shipped.Build();
+  shipped.menu().UpdateMoney(500);
+  shipped.menu().ClearCache();
+  EXPECT_FALSE(shipped.stage.preferences.HasKey(keys::kFirstTimeSetup));
+  EXPECT_EQ(shipped.TextAt("Balances/Money"), "575");
+  shipped.Rebuild();
+  EXPECT_EQ(shipped.Stored(keys::kMoney), 75);
+  EXPECT_EQ(shipped.Stored(keys::kUnlockedWeaponsCount), 3);
+  EXPECT_EQ(shipped.Stored(keys::kMenuOpenAmount), 1);
+}
+
+TEST(MenuFlow, WithoutASettingsScreenTheSettingsButtonSaysSoAndKeepsTheMainMenu) {
+  ShippedMenu shipped;
+  shipped.Build();
+  shipped.menu().graphicsMenu = Ref<SceneObject>();
+  log::LogCapture log;
+  ASSERT_TRUE(shipped.Tap("MainMenu/SettingsButton"));
+  EXPECT_TRUE(shipped.Shown("MainMenu"));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].text.find("graphicsMenu"), std::string::npos) << log.lines()[0].text;
+}
+
+TEST(MenuFlow, EscapeGoesBackOneScreenAtATime) {
+  ShippedMenu shipped;
+  shipped.Build();
+  const struct {
+    std::vector<const char*> taps;
+    std::vector<const char*> backTo;  // shown after each Escape, in order
+  } cases[] = {
+      {{"MainMenu/PlayButton", "SurvivorSelect/SurvivalCard"}, {"SurvivorSelect", "MainMenu"}},
+      {{"MainMenu/PlayButton", "SurvivorSelect/MissionsCard"}, {"SurvivorSelect", "MainMenu"}},
+      {{"MainMenu/ArmoryButton", "Armory/ClassPanel/Lists/PrimaryList/Weapon1",
+        "Armory/Displays/Display1/EquipButton"},
+       {"Armory", "MainMenu"}},
+      {{"MainMenu/CratesButton", "CrateOpen/BuyPanel/BuyButton"}, {"CrateOpen", "MainMenu"}},
+      {{"MainMenu/FreeGemsButton"}, {"MainMenu"}},
+  };
+  for (const auto& c : cases) {
+    for (const char* tap : c.taps) ASSERT_TRUE(shipped.Tap(tap)) << tap;
+    for (const char* screen : c.backTo) {
+      shipped.PressEscape();
+      EXPECT_TRUE(shipped.Shown(screen)) << c.taps.back() << " -> " << screen;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rw
