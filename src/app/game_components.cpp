@@ -2,6 +2,7 @@
 
 #include "ads/ads_components.h"
 #include "controls/controls_components.h"
+#include "level_events/level_events_components.h"
 #include "menus/menus_components.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterControlsComponents(registry);
   RegisterZombieComponents(registry);
   RegisterWaveComponents(registry);
+  RegisterLevelEventComponents(registry);
   RegisterMenusComponents(registry);
   RegisterAdsComponents(registry);
 }
