@@ -175,7 +175,7 @@ TEST_F(Crates, BuyingNeedsTheWholePrice) {
     if (c.moneyScreen) {
       ASSERT_TRUE(shipped.Tap("MoneyScreen/Panel/FromCrates/BackButton"));
     } else {
-      EXPECT_EQ(shipped.TextAt("CrateOpen/CrateCount"), "2");
+      EXPECT_EQ(shipped.TextAt("CrateOpen/CrateCountPanel/CrateCount"), "2");
       EXPECT_EQ(shipped.TextAt("Balances/Crates"), "2");
     }
   }
