@@ -37,7 +37,8 @@ class SceneApplication final : public SceneSystem {
 };
 
 /// Opens addresses with xdg-open, started with an argument vector (never a shell) and left
-/// running; finished openers are collected on later calls so none linger as zombies.
+/// running; finished openers are collected on later calls so none linger as zombies, and an
+/// opener that failed (no handler for the address) is reported then as one error line.
 class DesktopApplication final : public Application {
  public:
   explicit DesktopApplication(std::string identifier = "com.rotwalker.game");
@@ -55,8 +56,13 @@ class DesktopApplication final : public Application {
  private:
   void CollectFinishedOpeners();
 
+  struct Opener {
+    pid_t child;
+    std::string address;
+  };
+
   std::string identifier_;
-  std::vector<pid_t> runningOpeners_;
+  std::vector<Opener> runningOpeners_;
 };
 
 /// Test double: remembers every address instead of opening it.
