@@ -174,17 +174,28 @@ TEST_F(Armory, AClassOutsideTheThreeHidesEverythingAndStoresNothing) {
 TEST_F(Armory, DraggingOverTheTurntableTurnsTheModelByThePixelsDragged) {
   SceneObject& model = Stand().transform.GetChild(0).object();
   const float sensitivity = model.GetComponent<RotateItem>()->_sensitivity;
-  const Vector3 before = model.transform.forward();
   const Rect area = shipped.At("Armory/TurntableArea").GetComponent<RectTransform>()->screenRect();
   const Vector2 from = area.center();
-  shipped.stage.input->Drag(0, from, from + Vector2(100, 0),
-                            shipped.world.scene().time().unscaledTime, 0.25);
-  shipped.world.StepSeconds(0.5);
-  const Vector3 after = model.transform.forward();
-  const float turned =
-      glm::degrees(std::atan2(glm::cross(before, after).y, glm::dot(before, after)));
-  EXPECT_NEAR(std::abs(turned), 100 * sensitivity, 0.5f);
-  EXPECT_FALSE(model.GetComponent<RotateItem>()->_isRotating);
+  ScriptedInput& input = *shipped.stage.input;
+  for (const bool mouse : {false, true}) {
+    const Vector3 before = model.transform.forward();
+    const double now = shipped.world.scene().time().unscaledTime;
+    if (mouse) {
+      input.MouseMoveTo(from, now);
+      input.MouseDown(MouseButton::Left, from, now + 0.05);
+      input.MouseMoveTo(from + Vector2(50, 0), now + 0.1);
+      input.MouseMoveTo(from + Vector2(100, 0), now + 0.15);
+      input.MouseUp(MouseButton::Left, from + Vector2(100, 0), now + 0.3);
+    } else {
+      input.Drag(0, from, from + Vector2(100, 0), now, 0.25);
+    }
+    shipped.world.StepSeconds(0.5);
+    const Vector3 after = model.transform.forward();
+    const float turned =
+        glm::degrees(std::atan2(glm::cross(before, after).y, glm::dot(before, after)));
+    EXPECT_NEAR(std::abs(turned), 100 * sensitivity, 0.5f) << (mouse ? "mouse" : "touch");
+    EXPECT_FALSE(model.GetComponent<RotateItem>()->_isRotating);
+  }
 }
 
 }  // namespace

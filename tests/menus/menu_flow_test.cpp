@@ -5,6 +5,7 @@
 
 #include "menus/game_manager.h"
 #include "platform/log.h"
+#include "platform/rendering.h"
 #include "shipped_menu.h"
 #include "state/preference_keys.h"
 
@@ -120,6 +121,25 @@ TEST(TutorialOffer, OnceTheTutorialWasStartedLevelsLoadDirectly) {
   ASSERT_TRUE(shipped.Tap("SurvivalSelect/HospitalCard"));
   EXPECT_EQ(Loading(), "Hospital");
   EXPECT_EQ(shipped.world.scene().FindWithTag("MainMenu"), nullptr) << "no offer: the menu went";
+}
+
+TEST(MenuFlow, TheMenuAppliesTheStoredQualityLevelAndStoresNothing) {
+  const struct {
+    int stored;
+    int engineLevel;
+    bool bloom;
+  } cases[] = {{0, 1, false}, {3, 4, true}};
+  for (const auto& c : cases) {
+    ShippedMenu shipped;
+    shipped.stage.preferences.SetInt(keys::kFirstTimeSetup, 1);
+    shipped.stage.preferences.SetInt(keys::kGraphicsQuality, c.stored);
+    shipped.Build();
+    EXPECT_EQ(Renderer::Of(shipped.world.scene()).quality.GetQualityLevel(), c.engineLevel);
+    const Camera* camera = Camera::main(shipped.world.scene());
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->postProcessProfile->bloom.enabled, c.bloom) << c.stored;
+    EXPECT_EQ(shipped.Stored(keys::kGraphicsQuality), c.stored);
+  }
 }
 
 TEST(MenuFlow, ClearingTheStoreLeavesTheMenuAsShownAndTheNextBuildStartsOver) {
