@@ -155,7 +155,8 @@ void MenuManager::unlockWeapon(int weaponId) {
 }
 
 SpawnDisplay* MenuManager::DisplayOf(int weapon) {
-  if (weaponDisplays.empty()) return nullptr;  // a menu without an armory
+  // Id 0 is no weapon (a class cleared from the store), and a menu may have no armory.
+  if (weapon == 0 || weaponDisplays.empty()) return nullptr;
   if (weapon < 1 || weapon > static_cast<int>(weaponDisplays.size())) {
     contentErrors_.Report(*this, "MenuManager", "weaponDisplays",
                           "no display for weapon id " + std::to_string(weapon));

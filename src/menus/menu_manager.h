@@ -180,7 +180,8 @@ class MenuManager : public Component {
   void ClearCrateResult();
   void SetCratePrompt();
   int StoredInt(std::string_view key) const;
-  /// The display of weapon id `weapon`, or null (reported once) outside the displays.
+  /// The display of weapon id `weapon`; null for 0 (no weapon) and, reported once, for an id
+  /// outside the displays.
   SpawnDisplay* DisplayOf(int weapon);
   void HideDisplaysAndPaintButtons();
   void MarkEquipped(int weapon);

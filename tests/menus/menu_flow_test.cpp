@@ -149,6 +149,12 @@ TEST(MenuFlow, ClearingTheStoreLeavesTheMenuAsShownAndTheNextBuildStartsOver) {
   shipped.menu().ClearCache();
   EXPECT_FALSE(shipped.stage.preferences.HasKey(keys::kFirstTimeSetup));
   EXPECT_EQ(shipped.TextAt("Balances/Money"), "575");
+  {
+    log::LogCapture log;
+    ASSERT_TRUE(shipped.Tap("MainMenu/ArmoryButton"));
+    EXPECT_TRUE(log.lines().empty()) << "a cleared class shows no weapon and is no fault";
+    ASSERT_TRUE(shipped.Tap("Armory/BackButton"));
+  }
   shipped.Rebuild();
   EXPECT_EQ(shipped.Stored(keys::kMoney), 75);
   EXPECT_EQ(shipped.Stored(keys::kUnlockedWeaponsCount), 3);
