@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/content_errors.h"
+#include "menus/menu_operations.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 #include "platform/schema/template_ref.h"
@@ -28,7 +29,7 @@ struct PostProcessProfile;
 template <class T>
 class Schema;
 
-class MenuManager : public Component {
+class MenuManager : public MenuOperations {
  public:
   static void Describe(Schema<MenuManager>& s);
   static void CheckContent(const MenuManager& menu, ContentFindings& findings);
@@ -134,7 +135,8 @@ class MenuManager : public Component {
   void ReviewGame();
   void ClearCache();
   /// Applies a quality level in the menu; stores nothing.
-  void SetGraphicsQuality(int graphicsQuality);
+  void SetGraphicsQuality(int graphicsQuality) override;
+  SceneObject* MainMenuScreen() const override { return mainMenu.get(); }
 
   // ---- screens ----
   void EnableMainMenu();
@@ -158,8 +160,8 @@ class MenuManager : public Component {
   void buyWeapon(int weaponId);
 
   // ---- money and crates ----
-  void UpdateMoney(int amount);
-  void UpdateCrates(int amount);
+  void UpdateMoney(int amount) override;
+  void UpdateCrates(int amount) override;
   void EnableCrateOpen();
   void BuyCrate();
   void OpenCrate();

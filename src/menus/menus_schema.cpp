@@ -1,11 +1,11 @@
 #include "menus/buy_confirm.h"
 #include "menus/game_manager.h"
 #include "menus/loading_screen.h"
-#include "menus/menu_host.h"
 #include "menus/menu_manager.h"
 #include "menus/menus_components.h"
 #include "menus/open_crate_scene_info.h"
 #include "menus/rotate_item.h"
+#include "menus/settings_menu.h"
 #include "menus/spawn_display.h"
 #include "menus/turntable_area.h"
 #include "platform/animation.h"
@@ -145,10 +145,6 @@ void TurntableArea::Describe(Schema<TurntableArea>& s) {
   s.Field("models", &TurntableArea::models);
 }
 
-void MenuHost::Describe(Schema<MenuHost>& s) {
-  s.Field("menuPrefab", &MenuHost::menuPrefab);
-}
-
 void RegisterMenusComponents(ComponentRegistry& registry) {
   registry.Add<GameManager>("GameManager");
   registry.Add<LoadingScreen>("LoadingScreen");
@@ -158,7 +154,7 @@ void RegisterMenusComponents(ComponentRegistry& registry) {
   registry.Add<RotateItem>("RotateItem");
   registry.Add<OpenCrateSceneInfo>("OpenCrateSceneInfo");
   registry.Add<TurntableArea>("TurntableArea");
-  registry.Add<MenuHost>("MenuHost");
+  registry.Add<SettingsMenu>("SettingsMenu");
 }
 
 }  // namespace rw

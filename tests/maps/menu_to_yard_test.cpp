@@ -21,6 +21,8 @@ TEST(MenuToYard, PlayThenSurvivalThenYardLoadsTheYardBehindTheLoadingScreen) {
   ASSERT_NE(loader, nullptr);
   EXPECT_FALSE(loader->object().activeSelf());
 
+  // The calendar screen is in front of the menu on a fresh store.
+  ASSERT_TRUE(testing::TapShown(world, *stage.input, "DailyRewards/MainPanel/LaterButton", 6));
   // A fresh player is offered the tutorial first, and skips it.
   for (const char* path :
        {"Menu/Canvas/MainMenu/PlayButton", "Menu/Canvas/SurvivorSelect/SurvivalCard",

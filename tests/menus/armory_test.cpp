@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_menu.h"
 #include "menus/buy_confirm.h"
 #include "menus/rotate_item.h"
 #include "menus/spawn_display.h"
 #include "platform/ui.h"
-#include "shipped_menu.h"
 #include "state/preference_keys.h"
 #include "state/stored_progress.h"
 
 namespace rw {
 namespace {
 
-using testing::ShippedMenu;
+using testing::FreshMenu;
 
 std::string Display(int weapon) {
   return "Armory/Displays/Display" + std::to_string(weapon);
@@ -39,7 +39,7 @@ class Armory : public ::testing::Test {
   }
   SceneObject& Stand() { return *shipped.world.scene().Find("Menu/WeaponStand"); }
 
-  ShippedMenu shipped;
+  FreshMenu shipped;
 };
 
 TEST_F(Armory, AFreshStoreShowsTheEquippedPrimaryAndMarksEveryDisplay) {

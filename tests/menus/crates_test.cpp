@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_menu.h"
 #include "menus/rotate_item.h"
 #include "platform/log.h"
 #include "platform/ui.h"
-#include "shipped_menu.h"
 #include "state/preference_keys.h"
 #include "state/stored_progress.h"
 #include "support/content_copy.h"
@@ -15,7 +15,7 @@
 namespace rw {
 namespace {
 
-using testing::ShippedMenu;
+using testing::FreshMenu;
 
 const Vector4 kWhite{1, 1, 1, 1};
 const Vector4 kBlue{0, 0, 1, 1};
@@ -46,7 +46,7 @@ class Crates : public ::testing::Test {
     ASSERT_TRUE(shipped.Tap("CrateOpen/ConfirmButton"));
   }
 
-  ShippedMenu shipped;
+  FreshMenu shipped;
 };
 
 TEST_F(Crates, TheRarityDrawAtItsBounds) {
@@ -210,7 +210,7 @@ TEST(CrateContent, ADrawnWeaponWithoutAnArmoryDisplayIsAContentErrorThatPaysGems
   const auto content = testing::CopyOfShippedContent(directory);
   ASSERT_TRUE(testing::ReplaceInFile(content / "templates/menus/weapon_models/burst_rifle.json",
                                      "\"weaponId\": 6", "\"weaponId\": 60"));
-  ShippedMenu shipped(true, content);
+  FreshMenu shipped(true, content);
   shipped.Build();
   shipped.menu().EnableCrateOpen();
   shipped.stage.preferences.SetInt(keys::kMoney, 0);

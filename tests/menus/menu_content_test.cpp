@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_menu.h"
 #include "menus/rotate_item.h"
 #include "menus/spawn_display.h"
 #include "platform/ui.h"
-#include "shipped_menu.h"
 
 namespace rw {
 namespace {
 
-using testing::ShippedMenu;
+using testing::FreshMenu;
 
 TEST(MenuContent, ListPricesAreTheDisplaysCostsAndEachModelNamesItsWeapon) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   MenuManager& menu = shipped.menu();
   ASSERT_EQ(menu.weaponDisplays.size(), 13u) << "one per weapon of the player's table";
@@ -43,7 +43,7 @@ TEST(MenuContent, ListPricesAreTheDisplaysCostsAndEachModelNamesItsWeapon) {
 }
 
 TEST(MenuContent, TheOddsNameExactlyTheWeaponsOfEachPool) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   MenuManager& menu = shipped.menu();
   const struct {

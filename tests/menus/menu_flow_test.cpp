@@ -3,19 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_menu.h"
 #include "menus/game_manager.h"
 #include "platform/log.h"
 #include "platform/rendering.h"
-#include "shipped_menu.h"
+#include "platform/ui.h"
 #include "state/preference_keys.h"
 
 namespace rw {
 namespace {
 
-using testing::ShippedMenu;
+using testing::FreshMenu;
 
 TEST(MenuBuilds, AFreshStoreShowsTheFirstRunBalancesAndCountsEachBuild) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   EXPECT_EQ(shipped.Stored(keys::kMenuOpenAmount), 1);
   EXPECT_EQ(shipped.TextAt("Balances/Money"), "75");
@@ -29,7 +30,7 @@ TEST(MenuBuilds, AFreshStoreShowsTheFirstRunBalancesAndCountsEachBuild) {
 }
 
 TEST(MenuBuilds, TheReviewPromptComesOnEveryThirdBuildUntilAccepted) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   for (int build = 1; build <= 9; ++build) {
     if (build > 1) shipped.Rebuild();
@@ -55,7 +56,7 @@ TEST(MenuBuilds, TheReviewPromptComesOnEveryThirdBuildUntilAccepted) {
 }
 
 TEST(MenuBuilds, AcceptingTheReviewTwiceInOneFramePaysOnce) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   shipped.menu().ReviewGame();
   shipped.menu().ReviewGame();
@@ -64,13 +65,19 @@ TEST(MenuBuilds, AcceptingTheReviewTwiceInOneFramePaysOnce) {
 }
 
 TEST(MenuBuilds, AFinishedLevelShowsTheWinScreenOnceAndContinueLeadsToTheMainMenu) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   GameManager::Instance->loadLevelWinScreen = true;
   shipped.Rebuild();
   EXPECT_TRUE(shipped.Shown("WinScreen"));
-  EXPECT_FALSE(shipped.Shown("MainMenu"));
   EXPECT_FALSE(GameManager::Instance->loadLevelWinScreen);
+  // The calendar's way out shows the main menu again; the win screen stays in front of it.
+  const Vector2 centre =
+      shipped.At("WinScreen").GetComponent<RectTransform>()->screenRect().center();
+  const std::vector<RaycastResult> hits = RaycastAll(shipped.world.scene(), centre);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_TRUE(hits.front().object->transform.IsChildOf(shipped.At("WinScreen").transform) ||
+              hits.front().object == &shipped.At("WinScreen"));
   ASSERT_TRUE(shipped.Tap("WinScreen/ContinueButton"));
   EXPECT_TRUE(shipped.Shown("MainMenu"));
   EXPECT_FALSE(shipped.Shown("WinScreen"));
@@ -93,7 +100,7 @@ TEST(TutorialOffer, ChoosingALevelFirstOffersTheTutorialThenEachWayLoads) {
   } cases[] = {{"TutorialOffer/Panel/SkipButton", "Evacuation", 0},
                {"TutorialOffer/Panel/TutorialButton", "Tutorial", 1}};
   for (const auto& c : cases) {
-    ShippedMenu shipped;
+    FreshMenu shipped;
     shipped.Build();
     ASSERT_TRUE(shipped.Tap("MainMenu/PlayButton"));
     ASSERT_TRUE(shipped.Tap("SurvivorSelect/MissionsCard"));
@@ -108,7 +115,7 @@ TEST(TutorialOffer, ChoosingALevelFirstOffersTheTutorialThenEachWayLoads) {
 }
 
 TEST(TutorialOffer, OnceTheTutorialWasStartedLevelsLoadDirectly) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   ASSERT_TRUE(shipped.Tap("MainMenu/PlayButton"));
   ASSERT_TRUE(shipped.Tap("SurvivorSelect/MissionsCard"));
@@ -130,7 +137,7 @@ TEST(MenuFlow, TheMenuAppliesTheStoredQualityLevelAndStoresNothing) {
     bool bloom;
   } cases[] = {{0, 1, false}, {3, 4, true}};
   for (const auto& c : cases) {
-    ShippedMenu shipped;
+    FreshMenu shipped;
     shipped.stage.preferences.SetInt(keys::kFirstTimeSetup, 1);
     shipped.stage.preferences.SetInt(keys::kGraphicsQuality, c.stored);
     shipped.Build();
@@ -143,7 +150,7 @@ TEST(MenuFlow, TheMenuAppliesTheStoredQualityLevelAndStoresNothing) {
 }
 
 TEST(MenuFlow, ClearingTheStoreLeavesTheMenuAsShownAndTheNextBuildStartsOver) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   shipped.menu().UpdateMoney(500);
   shipped.menu().ClearCache();
@@ -162,7 +169,7 @@ TEST(MenuFlow, ClearingTheStoreLeavesTheMenuAsShownAndTheNextBuildStartsOver) {
 }
 
 TEST(MenuFlow, WithoutASettingsScreenTheSettingsButtonSaysSoAndKeepsTheMainMenu) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   shipped.menu().graphicsMenu = Ref<SceneObject>();
   log::LogCapture log;
@@ -173,7 +180,7 @@ TEST(MenuFlow, WithoutASettingsScreenTheSettingsButtonSaysSoAndKeepsTheMainMenu)
 }
 
 TEST(MenuFlow, EscapeGoesBackOneScreenAtATime) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   const struct {
     std::vector<const char*> taps;

@@ -59,6 +59,8 @@ TEST(MenuLoadFailure, TheErrorIsShownOnTheLoadingScreenAndTheMenuComesBack) {
   GameStage stage(world.scene(), Input::kDefaultScreenSize, content.root());
   ASSERT_FALSE(stage.loader->LoadNow("MenuScene").has_value());
   world.Step();
+  // The calendar screen is in front of the menu on a fresh store.
+  ASSERT_TRUE(testing::TapShown(world, *stage.input, "DailyRewards/MainPanel/LaterButton", 6));
   stage.preferences.SetInt(keys::kTutorialComplete, 1);
 
   log::LogCapture log;
@@ -82,6 +84,7 @@ TEST(MenuLoadFailure, TheErrorIsShownOnTheLoadingScreenAndTheMenuComesBack) {
   EXPECT_TRUE(menu->activeInHierarchy());
   EXPECT_EQ(stage.loader->activeSceneName(), "MenuScene");
   EXPECT_FALSE(GameManager::Instance->object().activeSelf()) << "the loading screen is gone";
+  ASSERT_TRUE(testing::TapShown(world, *stage.input, "DailyRewards/MainPanel/LaterButton", 6));
   EXPECT_TRUE(world.scene().Find("Menu/Canvas/MainMenu/PlayButton")->activeInHierarchy());
   EXPECT_FALSE(log.lines().empty()) << "the failure is logged as well";
 }

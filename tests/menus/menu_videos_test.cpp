@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_manager.h"
+#include "fresh_menu.h"
 #include "platform/log.h"
 #include "platform/video_ads.h"
-#include "shipped_menu.h"
 #include "state/preference_keys.h"
 
 namespace rw {
 namespace {
 
-using testing::ShippedMenu;
+using testing::FreshMenu;
 
 TEST(MenuVideos, TheFreeVideoPaysFiftyOnlyWhenWatchedToTheEnd) {
   const struct {
@@ -27,7 +27,7 @@ TEST(MenuVideos, TheFreeVideoPaysFiftyOnlyWhenWatchedToTheEnd) {
       {AdShowResult::kFailed, 75, log::Level::kError, "The ad failed to be shown."},
   };
   for (const auto& c : cases) {
-    ShippedMenu shipped;
+    FreshMenu shipped;
     shipped.Build();
     shipped.stage.preferences.SetInt(keys::kEnableAds, 0);  // the free video ignores it
     VideoAds& ads = *VideoAds::Of(shipped.world.scene());
@@ -45,7 +45,7 @@ TEST(MenuVideos, TheFreeVideoPaysFiftyOnlyWhenWatchedToTheEnd) {
 }
 
 TEST(MenuVideos, EachMoneySubScreenOffersTheVideo) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   VideoAds& ads = *VideoAds::Of(shipped.world.scene());
   for (const int screen : {0, 1, 2}) {
@@ -60,7 +60,7 @@ TEST(MenuVideos, EachMoneySubScreenOffersTheVideo) {
 }
 
 TEST(MenuVideos, AnUnreadyVideoShowsNothingAndPaysNothing) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   VideoAds& ads = *VideoAds::Of(shipped.world.scene());
   ads.SetReady(AdManager::kRewardedVideo, false);
@@ -71,7 +71,7 @@ TEST(MenuVideos, AnUnreadyVideoShowsNothingAndPaysNothing) {
 }
 
 TEST(MenuVideos, TheScreenSwitchesNeverShowAVideo) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   VideoAds& ads = *VideoAds::Of(shipped.world.scene());
   const std::size_t queued = shipped.world.random().Queued();
@@ -91,7 +91,7 @@ TEST(MenuVideos, TheScreenSwitchesNeverShowAVideo) {
 }
 
 TEST(MenuVideos, TheAdsSwitchTogglesTheLevelVideosAndSaysWhichWay) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   EXPECT_EQ(shipped.TextAt("MainMenu/AdsButton/Label"), "LEVEL VIDEOS: ON");
   ASSERT_TRUE(shipped.Tap("MainMenu/AdsButton"));

@@ -6,13 +6,13 @@
 #include <functional>
 #include <set>
 
+#include "fresh_menu.h"
 #include "platform/animation.h"
-#include "shipped_menu.h"
 
 namespace rw {
 namespace {
 
-using testing::ShippedMenu;
+using testing::FreshMenu;
 
 using Screen = Ref<SceneObject> MenuManager::*;
 
@@ -101,7 +101,7 @@ TEST(ScreenSwitches, EachOperationChangesExactlyItsOwnScreens) {
        {"moneyScreenGlobal", "moneyScreenCrateOpen"},
        {"crateOpen", "moneyScreen", "moneyScreenArmory", "armory", "mainMenu"}},
   };
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   MenuManager& menu = shipped.menu();
   // The settings screen comes from its own template; any object stands in for it here.
@@ -124,7 +124,7 @@ TEST(ScreenSwitches, EachOperationChangesExactlyItsOwnScreens) {
 }
 
 TEST(ScreenSwitches, EnablingTheMainMenuEmptiesTheCrateHolderAndClosesTheCrate) {
-  ShippedMenu shipped;
+  FreshMenu shipped;
   shipped.Build();
   ASSERT_TRUE(shipped.Tap("MainMenu/CratesButton"));
   shipped.world.random().Queue({0.2f, 0.0f, 0.1f});

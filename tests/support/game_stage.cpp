@@ -34,6 +34,8 @@ GameStage::GameStage(Scene& scene, Vector2 screenSize,
   input = services_->scriptedInput;
   loader = services_->loader;
   if (auto* lent = scene.FindSystem<SceneApplication>()) lent->Lend(application);
+  scene.AddSystem<SceneWallClock>(clock);
+  scene.AddSystem<SceneNotifications>(notifications);
 }
 
 GameStage::~GameStage() = default;

@@ -1,4 +1,4 @@
-#include "shipped_menu.h"
+#include "fresh_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -12,49 +12,53 @@ std::string CanvasPath(std::string_view path) {
   return "Menu/Canvas/" + std::string(path);
 }
 
-ShippedMenu::ShippedMenu(bool freshStore, const std::filesystem::path& content)
-    : stage(world.scene(), Input::kDefaultScreenSize, content) {
+FreshMenu::FreshMenu(bool freshStore, const std::filesystem::path& content)
+    : shipped_(Input::kDefaultScreenSize, content), world(shipped_.world), stage(shipped_.stage) {
   if (freshStore) stage.preferences.DeleteAll();
 }
 
-void ShippedMenu::Build() {
-  const auto failure = stage.loader->LoadNow("MenuScene");
-  ASSERT_FALSE(failure.has_value()) << failure->message;
-  world.Step();
+void FreshMenu::Build() {
+  shipped_.Open();
+  LeaveCalendar();
 }
 
-void ShippedMenu::Rebuild() {
+void FreshMenu::LeaveCalendar() {
+  TapShown(world, *stage.input, "DailyRewards/MainPanel/LaterButton", 6);
+}
+
+void FreshMenu::Rebuild() {
   for (int frame = 0; frame < 600 && stage.loader->loading(); ++frame) world.Step();
   LoadThroughLoader(world.scene(), "MenuScene");
   for (int frame = 0; frame < 600 && GameManager::Instance->isLoading; ++frame) world.Step();
   world.Step();
+  LeaveCalendar();
 }
 
-MenuManager& ShippedMenu::menu() {
+MenuManager& FreshMenu::menu() {
   SceneObject* object = world.scene().FindWithTag("MainMenu");
   EXPECT_NE(object, nullptr);
   return *object->GetComponent<MenuManager>();
 }
 
-SceneObject& ShippedMenu::At(std::string_view path) {
+SceneObject& FreshMenu::At(std::string_view path) {
   SceneObject* object = world.scene().Find(CanvasPath(path));
   EXPECT_NE(object, nullptr) << path;
   return *object;
 }
 
-bool ShippedMenu::Shown(std::string_view path) {
+bool FreshMenu::Shown(std::string_view path) {
   return At(path).activeInHierarchy();
 }
 
-std::string ShippedMenu::TextAt(std::string_view path) {
+std::string FreshMenu::TextAt(std::string_view path) {
   return At(path).GetComponent<Text>()->text;
 }
 
-bool ShippedMenu::Tap(std::string_view path) {
+bool FreshMenu::Tap(std::string_view path) {
   return TapShown(world, *stage.input, CanvasPath(path));
 }
 
-void ShippedMenu::PressEscape() {
+void FreshMenu::PressEscape() {
   stage.input->KeyPress(Key::Escape, world.scene().time().unscaledTime, 0.02);
   world.Step(3);
 }
