@@ -198,8 +198,8 @@ class Autoplay final : public SceneSystem {
   int stepsReached_ = 0;
   double levelFinishedAt_ = -1;  // game seconds; below 0 until the level is won
   bool climbing_ = false;
-  bool pointsMode_ = false;                    // the map keeps points
-  int lastPoints_ = 0;                         // the current player's points last frame
+  bool pointsMode_ = false;  // the map keeps points
+  int lastPoints_ = 0;       // the current player's points last frame
   std::set<int> roomsEntered_;
   int errandBeyond_ = -1;  // the room behind the rubble the bot is buying
   int exploreRoom_ = -1;

@@ -15,7 +15,9 @@ constexpr float kProbeReach = 1.0f;     // metres, as far as the player's pickup
 constexpr float kCapsuleRadius = 0.4f;  // metres, of the player's capsule
 constexpr float kLowestPickup = 3.0f;   // metres: the floor searched for below a pickup
 constexpr float kFlatEnough = 0.7f;     // the floor's normal, upward, at least
-constexpr int kRings = 3;               // around a pickup, 0.8, 0.9 and 1.0 m out
+// Around a pickup from just clear of the capsule out to the probe's reach: a pickup on a table
+// is taken by stepping up to the table's edge.
+constexpr float kRingRadii[] = {0.45f, 0.6f, 0.8f, 0.9f, 1.0f};
 constexpr int kSpotsPerRing = 16;
 
 const PlayerShoot* FindPlayerRig(const Scene& scene) {
@@ -51,16 +53,16 @@ class Reach {
 
   bool CanTake(const SceneObject& pickup) const {
     const Vector3 target = pickup.transform.position();
-    for (int spot = 0; spot < kRings * kSpotsPerRing; ++spot) {
-      const float angle =
-          float(spot % kSpotsPerRing) * (2 * std::numbers::pi_v<float> / kSpotsPerRing);
-      const float radius = 0.8f + 0.1f * float(spot / kSpotsPerRing);
-      const Vector3 above = target + radius * Vector3{std::cos(angle), 0, std::sin(angle)};
-      Vector3 feet;
-      if (!StandsBelow(above, feet)) continue;
-      const Vector3 from = feet + eye_;
-      const auto hit = physics_.Raycast(from, target - from, kProbeReach, mask_);
-      if (hit && &hit->collider->object() == &pickup) return true;
+    for (const float radius : kRingRadii) {
+      for (int spot = 0; spot < kSpotsPerRing; ++spot) {
+        const float angle = float(spot) * (2 * std::numbers::pi_v<float> / kSpotsPerRing);
+        const Vector3 above = target + radius * Vector3{std::cos(angle), 0, std::sin(angle)};
+        Vector3 feet;
+        if (!StandsBelow(above, feet)) continue;
+        const Vector3 from = feet + eye_;
+        const auto hit = physics_.Raycast(from, target - from, kProbeReach, mask_);
+        if (hit && &hit->collider->object() == &pickup) return true;
+      }
     }
     return false;
   }

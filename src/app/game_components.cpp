@@ -2,8 +2,8 @@
 
 #include "ads/ads_components.h"
 #include "controls/controls_components.h"
-#include "level_events/barricade_components.h"
 #include "daily_rewards/daily_rewards_components.h"
+#include "level_events/barricade_components.h"
 #include "level_events/level_events_components.h"
 #include "menus/menus_components.h"
 #include "platform/animation.h"
