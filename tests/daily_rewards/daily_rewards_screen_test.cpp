@@ -16,7 +16,7 @@ using testing::ShippedMenu;
 constexpr std::string_view kClaim = "DailyRewards/MainPanel/ClaimButton";
 constexpr std::string_view kCalendar = "DailyRewards/MainPanel";
 constexpr std::string_view kRewardPanel = "DailyRewards/PanelReward";
-constexpr std::string_view kMainMenu = "Menu/Main";
+constexpr std::string_view kMainMenu = "Menu/Canvas/MainMenu";
 
 std::string RewardText(ShippedMenu& menu) {
   return menu.Object("DailyRewards/PanelReward/RewardText").GetComponent<Text>()->text;

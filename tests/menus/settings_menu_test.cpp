@@ -269,9 +269,9 @@ class MenuSettings : public ::testing::Test {
 };
 
 TEST_F(MenuSettings, ClosingWithQualityZeroStoresItAndTurnsTheFourEffectsOff) {
-  menu.Press("Menu/Main/SettingsButton");
+  menu.Press("Menu/Canvas/MainMenu/SettingsButton");
   EXPECT_TRUE(menu.Shown("Menu/Settings"));
-  EXPECT_FALSE(menu.Shown("Menu/Main"));
+  EXPECT_FALSE(menu.Shown("Menu/Canvas/MainMenu"));
   EXPECT_FALSE(menu.Shown("Menu/Settings/Panel/MenuButton")) << "the menu is where it leads";
   controls.Choose("GraphicsQualityDropdown", 0);
   controls.Press("DoneButton");
@@ -284,14 +284,14 @@ TEST_F(MenuSettings, ClosingWithQualityZeroStoresItAndTurnsTheFourEffectsOff) {
   EXPECT_FALSE(profile->vignette.enabled);
   EXPECT_EQ(Renderer::Of(menu.world.scene()).quality.GetQualityLevel(), 1);
   EXPECT_FALSE(menu.Shown("Menu/Settings"));
-  EXPECT_TRUE(menu.Shown("Menu/Main"));
+  EXPECT_TRUE(menu.Shown("Menu/Canvas/MainMenu"));
   EXPECT_FLOAT_EQ(menu.world.time().timeScale, 1);
 }
 
 // Before, the quality dropdown authored at the stored level fired nothing on showing, so the
 // chosen level stayed 0 and closing stored 0: opening the settings lowered the quality.
 TEST_F(MenuSettings, OpeningAndClosingWithoutAChangeKeepsTheStoredQuality) {
-  menu.Press("Menu/Main/SettingsButton");
+  menu.Press("Menu/Canvas/MainMenu/SettingsButton");
   controls.Press("DoneButton");
   EXPECT_EQ(menu.store().GetInt(keys::kGraphicsQuality), 2);
   EXPECT_TRUE(menu.stage.content.assets().Get<ProfileRef>("Default")->bloom.enabled);
@@ -299,7 +299,7 @@ TEST_F(MenuSettings, OpeningAndClosingWithoutAChangeKeepsTheStoredQuality) {
 
 TEST_F(MenuSettings, TurningTheDailyReminderOffCancelsThePendingOne) {
   menu.stage.notifications.Schedule(DailyRewardsScreen::DailyReminder());
-  menu.Press("Menu/Main/SettingsButton");
+  menu.Press("Menu/Canvas/MainMenu/SettingsButton");
   controls.Choose("DailyRemindersDropdown", 1);
   EXPECT_EQ(menu.store().GetInt(keys::kDailyRemindersOff), 1);
   EXPECT_EQ(menu.stage.notifications.cancellations(), 1);
