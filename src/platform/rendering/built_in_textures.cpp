@@ -8,8 +8,8 @@ namespace {
 
 constexpr std::string_view kNames[] = {
     // Shapes.
-    "Circle", "Ring", "StickBase", "StickKnob", "RoundRect", "Pill", "Frame", "EdgeGlow", "Glow",
-    "HitMarker", "BarEdge",
+    "Circle", "Ring", "RoundButton", "PillButton", "StickBase", "StickKnob", "RoundRect", "Pill",
+    "Frame", "EdgeGlow", "Glow", "HitMarker", "BarEdge",
     // Icons.
     "IconFire", "IconAim", "IconReload", "IconSwitch", "IconSprint", "IconHeal", "IconMedkit",
     "IconPickup", "IconPause", "IconPlay", "IconSettings", "IconHome", "IconHeart", "IconSkull",
