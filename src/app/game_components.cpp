@@ -2,6 +2,8 @@
 
 #include "ads/ads_components.h"
 #include "controls/controls_components.h"
+#include "daily_rewards/daily_rewards_components.h"
+#include "level_events/barricade_components.h"
 #include "level_events/level_events_components.h"
 #include "menus/menus_components.h"
 #include "platform/animation.h"
@@ -34,6 +36,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterLevelEventComponents(registry);
   RegisterMenusComponents(registry);
   RegisterAdsComponents(registry);
+  RegisterBarricadeComponents(registry);
+  RegisterDailyRewardsComponents(registry);
 }
 
 }  // namespace rw

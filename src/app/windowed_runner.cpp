@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -16,11 +17,13 @@
 #include "app/scene_services.h"
 #include "platform/input.h"
 #include "platform/input/sdl_input.h"
+#include "platform/notifications.h"
 #include "platform/rendering.h"
 #include "platform/rendering/gl_backend.h"
 #include "platform/rendering/window.h"
 #include "platform/scene.h"
 #include "platform/ui/ui_pass.h"
+#include "platform/wall_clock.h"
 
 namespace rw {
 namespace {
@@ -88,6 +91,15 @@ int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
+  // A player's run reminds him of the daily reward; a scripted one never touches the desktop.
+  SystemWallClock wallClock;
+  SpawnProgramRunner programs;
+  std::optional<DesktopNotifications> reminders;
+  if (!PlaysScripted(options)) {
+    reminders.emplace(game->dataDirectory, wallClock, programs);
+    reminders->DeliverDue();
+  }
+
   Scene scene(options.seed);
   SceneDevices devices;
   try {
@@ -119,6 +131,7 @@ int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
     window->RemoveEventSink(forwarder);
     return 2;
   }
+  if (reminders) scene.AddSystem<SceneNotifications>(*reminders);
   Renderer* renderer = services->renderer;
   renderer->SetScreenSize(window->width(), window->height());
   UiPass canvases(scene);

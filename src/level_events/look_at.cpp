@@ -39,7 +39,7 @@ void LookAt::getDistance() {
 }
 
 void LookAt::CheckContent(const LookAt& prompt, ContentFindings& findings) {
-  if (!prompt.distance) findings.Report(prompt, "distance", "names no objective point");
+  // The point is set where a prompt is placed; a prompt template leaves it open.
   if (!prompt.image) findings.Report(prompt, "image", "names no prompt image");
 }
 

@@ -2,7 +2,6 @@
 
 // Game time, timed routines (C++20 coroutines) and repeating calls.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/scene/object_id.h"
+#include "platform/scheduling/coroutine.h"
 
 namespace rw {
 
@@ -63,15 +63,15 @@ class [[nodiscard]] Routine {
     }
 
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
     // Frames are recycled: a horde starting a short routine at every swing would otherwise
     // reach for the heap each time.
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
 
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
@@ -84,10 +84,10 @@ class [[nodiscard]] Routine {
 
  private:
   friend class Scheduler;
-  explicit Routine(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
-  std::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
+  explicit Routine(coro::coroutine_handle<promise_type> handle) : handle_(handle) {}
+  coro::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
 
-  std::coroutine_handle<promise_type> handle_;
+  coro::coroutine_handle<promise_type> handle_;
 };
 
 /// Waits this many seconds of game time; a wait of 0 or less ends on the next frame.
@@ -98,21 +98,21 @@ struct WaitSeconds {
 
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> routine) const;
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> routine) const;
   void await_resume() const noexcept {}
 };
 
 /// Waits until the next frame's routine step.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> routine) const;
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> routine) const;
   void await_resume() const noexcept {}
 };
 
 /// Waits until all frame work and rendering of this frame are done.
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> routine) const;
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> routine) const;
   void await_resume() const noexcept {}
 };
 
@@ -177,7 +177,7 @@ class Scheduler {
   friend struct EndOfFrame;
 
   struct Slot {
-    std::coroutine_handle<Routine::promise_type> handle;
+    coro::coroutine_handle<Routine::promise_type> handle;
     std::uint32_t generation = 1;
     ObjectId runner;
     std::uint32_t runnerEpoch = 0;

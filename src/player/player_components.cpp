@@ -66,6 +66,10 @@ void Player::Describe(Schema<Player>& s) {
   s.Method("ResetLevel", &Player::ResetLevel);
   s.Method("ReturnToMenu", &Player::ReturnToMenu);
   s.Method("TakeDamage", &Player::TakeDamage);
+  s.Method("OpenGarage", &Player::OpenGarage);
+  s.Method("PickUpLadder", &Player::PickUpLadder);
+  s.Method("CallForHelp", &Player::CallForHelp);
+  s.Method("OpenBarricade", &Player::OpenBarricade);
 }
 
 void VitalsFeedback::Describe(Schema<VitalsFeedback>& s) {

@@ -45,7 +45,7 @@ class TrailRenderer : public Component {
   static void Describe(Schema<TrailRenderer>& s);
 
   /// Newest first.
-  auto points() const { return std::views::reverse(points_); }
+  auto points() const { return std::ranges::subrange(points_.rbegin(), points_.rend()); }
   void Clear() { points_.clear(); }
 
   void OnEnable() override;

@@ -64,17 +64,17 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> routine) const {
+void WaitSeconds::await_suspend(coro::coroutine_handle<Routine::promise_type> routine) const {
   auto& promise = routine.promise();
   promise.scheduler->WaitFor(promise.self, seconds);
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> routine) const {
+void NextFrame::await_suspend(coro::coroutine_handle<Routine::promise_type> routine) const {
   auto& promise = routine.promise();
   promise.scheduler->WaitNextFrame(promise.self);
 }
 
-void EndOfFrame::await_suspend(std::coroutine_handle<Routine::promise_type> routine) const {
+void EndOfFrame::await_suspend(coro::coroutine_handle<Routine::promise_type> routine) const {
   auto& promise = routine.promise();
   promise.scheduler->WaitEndOfFrame(promise.self);
 }

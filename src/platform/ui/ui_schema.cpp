@@ -88,6 +88,7 @@ void Slider::Describe(Schema<Slider>& s) {
   s.Field("minValue", &Slider::minValue);
   s.Field("maxValue", &Slider::maxValue);
   s.Field("wholeNumbers", &Slider::wholeNumbers);
+  s.Field("step", &Slider::step);
   s.Field("interactable", &Slider::interactable);
   s.Field("value", &Slider::value_);
   s.Field("onValueChanged", &Slider::onValueChanged);

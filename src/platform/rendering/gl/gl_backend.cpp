@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "platform/rendering/gl/gl_api.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,12 @@ namespace gl {
 namespace {
 
 void RequireContext() {
-  int version = epoxy_gl_version();
-  if (version < 33) {
-    throw std::runtime_error("OpenGL 3.3 is needed, the context offers " +
-                             std::to_string(version / 10) + "." + std::to_string(version % 10));
+  const int version = ContextVersion();
+  if (version < kRequiredVersion) {
+    throw std::runtime_error("OpenGL " + std::to_string(kRequiredVersion / 10) + "." +
+                             std::to_string(kRequiredVersion % 10) +
+                             " is needed, the context offers " + std::to_string(version / 10) +
+                             "." + std::to_string(version % 10));
   }
 }
 

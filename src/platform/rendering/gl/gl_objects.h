@@ -3,7 +3,7 @@
 // Owning handles for GL objects: each deletes its object when it goes, so no GL name
 // outlives the backend or leaks on an early return. Internal to the GL backend.
 
-#include <epoxy/gl.h>
+#include "platform/rendering/gl/gl_api.h"
 
 #include <utility>
 

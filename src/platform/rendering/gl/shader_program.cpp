@@ -29,7 +29,7 @@ Shader Compile(std::string_view name, GLenum stage, std::string_view body) {
 }  // namespace
 
 std::string_view ShaderVersionLine() {
-  return "#version 330 core\n";
+  return kShaderVersionLine;
 }
 
 ShaderProgram::ShaderProgram(std::string_view name, std::string_view vertexSource,
