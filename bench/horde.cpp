@@ -4,8 +4,8 @@
 //
 // Instructions per frame for the growth check: run under callgrind with
 //   valgrind --tool=callgrind --toggle-collect='*HordeFrame*' ./bench_horde
-//     --benchmark_filter='Horde/250$' --benchmark_min_time=50x
-// and compare the totals of /250 and /500 (divide each by its frame count).
+//     --benchmark_filter='Horde/250$' --benchmark_min_time=0.05
+// and compare the totals of /250 and /500 (divide each by the calls of HordeFrame).
 
 #include <benchmark/benchmark.h>
 

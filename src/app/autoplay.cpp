@@ -7,7 +7,7 @@
 #include "platform/ui.h"
 #include "platform/video_ads.h"
 #include "player/player.h"
-#include "waves/zombie_spawner_manager.h"
+#include "player/wave_counter.h"
 
 namespace rw {
 namespace {
@@ -58,7 +58,15 @@ void Autoplay::FollowPlayer(Player& player) {
     deadSeen_ = false;
     askedSecondLife_ = false;
     lastWave_ = 0;
+    lastPoints_ = player.points;
+    roomsEntered_.clear();
+    errandBeyond_ = exploreRoom_ = -1;
     named_.clear();
+    steps_.clear();
+    stepsFound_ = false;
+    currentStep_ = {};
+    stepsReached_ = 0;
+    climbing_ = false;
     heads_.clear();
     threats_.clear();
     retreating_ = false;
@@ -66,6 +74,7 @@ void Autoplay::FollowPlayer(Player& player) {
   }
   lifeKills_ = player.zombiesKilled;
   lifeHeadShots_ = player.headShots;
+  CountPoints(player);
 }
 
 void Autoplay::PollInput() {
@@ -88,6 +97,7 @@ void Autoplay::PollInput() {
     return;
   }
   FollowPlayer(*player);
+  WatchLevel(*player);
   if (player->dead) {
     PlayDead(*player);
   } else {
@@ -118,15 +128,19 @@ void Autoplay::PlayDead(Player& player) {
 }
 
 void Autoplay::WatchWaves() {
-  SceneObject* object = scene_.FindWithTag("ZombieSpawnerManager");
-  const auto* waves = object ? object->GetComponent<ZombieSpawnerManager>() : nullptr;
-  if (!waves || waves->wave <= lastWave_) return;
-  lastWave_ = waves->wave;
+  SceneObject* object = scene_.FindWithTag("AdaptiveZombieSpawnerManager");
+  if (!object) object = scene_.FindWithTag("ZombieSpawnerManager");
+  const auto* counter = object ? object->GetComponent<WaveCounter>() : nullptr;
+  const int wave = counter ? counter->currentWave() : 0;
+  if (wave <= lastWave_) return;
+  lastWave_ = wave;
   const Totals sofar = totals();
-  banked_.wavesReached = std::max(banked_.wavesReached, waves->wave);
-  out_ << std::fixed << std::setprecision(1) << "wave " << waves->wave << " at "
-       << scene_.time().time << " s: kills " << sofar.kills << ", head shots " << sofar.headShots
-       << ", deaths " << sofar.deaths << "\n";
+  banked_.wavesReached = std::max(banked_.wavesReached, wave);
+  out_ << std::fixed << std::setprecision(1) << "wave " << wave << " at " << scene_.time().time
+       << " s: kills " << sofar.kills << ", head shots " << sofar.headShots << ", deaths "
+       << sofar.deaths;
+  if (pointsMode_) out_ << ", rooms entered " << roomsEntered_.size();
+  out_ << "\n";
 }
 
 Autoplay::Totals Autoplay::totals() const {
@@ -141,7 +155,14 @@ void Autoplay::PrintSummary(double wallSeconds) const {
   out_ << std::fixed << std::setprecision(1) << "autoplay: waves reached " << all.wavesReached
        << ", kills " << all.kills << ", head shots " << all.headShots << ", deaths " << all.deaths
        << ", " << scene_.time().time << " simulated s, " << std::setprecision(2) << wallSeconds
-       << " wall s\n";
+       << " wall s";
+  PrintPoints();
+  out_ << "\n";
+  if (stepsReached_ == 0) return;
+  out_ << "autoplay: level steps reached " << stepsReached_ << ", "
+       << (levelFinishedAt_ >= 0 ? "finished at " : "not finished") << std::setprecision(1);
+  if (levelFinishedAt_ >= 0) out_ << levelFinishedAt_ << " s";
+  out_ << "\n";
 }
 
 }  // namespace rw

@@ -5,12 +5,13 @@
 // and taps the HUD's buttons, as a player would. It reads the scene to decide, and never
 // writes a game field. Split by role: autoplay.cpp (lives, waves, the game-over screen),
 // autoplay_combat.cpp (targets, weapons, firing), autoplay_movement.cpp (where to walk)
-// and autoplay_fingers.cpp (touches).
+// autoplay_fingers.cpp (touches) and autoplay_level.cpp (the steps of a scripted level).
 
 #include <cstdint>
 #include <map>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 namespace rw {
 
 class NavMeshAgent;
+class PlayerEvent;
 class Player;
 class PlayerShoot;
 class PlayerWeapon;
@@ -37,6 +39,10 @@ class Autoplay final : public SceneSystem {
     int kills = 0;
     int headShots = 0;
     int deaths = 0;
+    /// On maps with points: barricades bought, and the points earned and spent.
+    int barricades = 0;
+    int pointsEarned = 0;
+    int pointsSpent = 0;
   };
 
   /// Writes one line per new wave to `out`. `seed` drives the bot's own choices (where it
@@ -48,7 +54,8 @@ class Autoplay final : public SceneSystem {
 
   Totals totals() const;
   /// "autoplay: waves reached ..., kills ..., head shots ..., deaths ..., ... simulated s,
-  /// ... wall s".
+  /// ... wall s", with ", barricades ..., points earned ..., spent ..." on maps with points,
+  /// and the steps of a scripted level reached and its finish.
   void PrintSummary(double wallSeconds) const;
 
  private:
@@ -100,6 +107,17 @@ class Autoplay final : public SceneSystem {
   bool WantsToFire(const Self& self, const Threat& target);
   void KeepWeaponsReady(const Self& self, float nearestThreat);
 
+  // autoplay_level.cpp
+  /// Prints each step of a scripted level as it becomes current, and the finish.
+  void WatchLevel(Player& player);
+  /// Walks to the current step, presses what it offers, and holds its ground in a
+  /// hold-out; false when the scene has no chain of steps to follow.
+  bool FollowLevel(const Self& self);
+  /// The way to walk to `goal`, up the ladder when it lies on higher ground.
+  Vector3 LevelPath(const Self& self, Vector3 goal);
+  /// Does what a tutorial step without a volume waits for.
+  void DoLesson(const Self& self, const PlayerEvent& step);
+
   // autoplay_movement.cpp
   void Fight(const Self& self, const Threat& target);
   /// Low on health with zombies about: run until it has grown back.
@@ -116,6 +134,15 @@ class Autoplay final : public SceneSystem {
   bool OpenWay(Vector3 here, Vector3 way, float metres) const;
   /// The bot has pushed the stick without getting anywhere for a while.
   bool Stuck(Vector3 here);
+
+  // autoplay_barricades.cpp
+  void CountPoints(const Player& player);
+  /// Buys an affordable barricade the bot stands at, and walks to one while nothing is
+  /// near; true while it walks there.
+  bool RunBarricadeErrands(const Self& self, float nearestThreat);
+  /// On a map of rooms: into the room opened last, else about the rooms it has been in.
+  bool WanderThroughRooms(const Self& self);
+  void PrintPoints() const;
 
   // autoplay_fingers.cpp
   void Hold(Finger finger, Vector2 position);
@@ -165,6 +192,20 @@ class Autoplay final : public SceneSystem {
   Vector3 unstickWay_{0, 0, 0};
   bool walking_ = false;
   std::map<std::uint64_t, double> blowsSeen_;  // when each zombie near began its attack
+  std::vector<Ref<PlayerEvent>> steps_;        // every step of the level, in file order
+  bool stepsFound_ = false;
+  Ref<PlayerEvent> currentStep_;
+  int stepsReached_ = 0;
+  double levelFinishedAt_ = -1;  // game seconds; below 0 until the level is won
+  bool climbing_ = false;
+  bool pointsMode_ = false;                    // the map keeps points
+  int lastPoints_ = 0;                         // the current player's points last frame
+  std::set<int> roomsEntered_;
+  int errandBeyond_ = -1;  // the room behind the rubble the bot is buying
+  int exploreRoom_ = -1;
+  double exploreUntil_ = 0;
+  Vector3 backOffFrom_{0, 0, 0};
+  double backOffUntil_ = 0;
 };
 
 }  // namespace rw

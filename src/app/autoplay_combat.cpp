@@ -236,9 +236,10 @@ void Autoplay::PlayAlive(Player& player) {
     return;
   }
 
+  if (RunBarricadeErrands(self, nearest)) return;
   const Threat* target = ChooseTarget(self);
   if (!target) {
-    Wander(self);
+    if (!FollowLevel(self)) Wander(self);
     return;
   }
   const bool fire = WantsToFire(self, *target);

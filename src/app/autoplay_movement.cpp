@@ -223,6 +223,7 @@ void Autoplay::Fight(const Self& self, const Threat& target) {
 }
 
 void Autoplay::Wander(const Self& self) {
+  if (WanderThroughRooms(self)) return;
   // Nothing alive about: wander between points of the yard, looking where it goes.
   if (now() >= wanderUntil_ || glm::distance(self.here, wanderTarget_) < 2) {
     std::uniform_real_distribution<float> spot(-15, 15);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/content_check_pickups.h"
 #include "app/game_components.h"
 #include "common/object_path.h"
 #include "platform/content.h"
@@ -161,6 +162,9 @@ std::vector<std::string> FindContentProblems(const ComponentRegistry& registry,
     ready.Build(scene, ready.workCount());
     FileFindings findings(registry, "scenes/" + name + ".json", problems);
     for (const SceneObject* root : scene.RootObjects()) CheckTree(registry, *root, findings);
+    for (std::string& line : FindUnreachablePickups(scene, "scenes/" + name + ".json")) {
+      problems.Add(std::move(line));
+    }
   }
   for (const std::string& name : templates) {
     auto loaded = library.LoadTemplate(name);

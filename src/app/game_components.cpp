@@ -2,6 +2,9 @@
 
 #include "ads/ads_components.h"
 #include "controls/controls_components.h"
+#include "level_events/barricade_components.h"
+#include "daily_rewards/daily_rewards_components.h"
+#include "level_events/level_events_components.h"
 #include "menus/menus_components.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -30,8 +33,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterControlsComponents(registry);
   RegisterZombieComponents(registry);
   RegisterWaveComponents(registry);
+  RegisterLevelEventComponents(registry);
   RegisterMenusComponents(registry);
   RegisterAdsComponents(registry);
+  RegisterBarricadeComponents(registry);
+  RegisterDailyRewardsComponents(registry);
 }
 
 }  // namespace rw

@@ -19,7 +19,8 @@
 namespace rw {
 namespace {
 
-constexpr std::string_view kMagic = "rotwalker-recording 2";
+constexpr std::string_view kFormat = "rotwalker-recording";
+constexpr std::string_view kMagic = "rotwalker-recording 3";
 // Bounds on what a hand-edited file may ask for: no real run comes near them.
 constexpr std::int64_t kMostFrames = 1'000'000'000;
 constexpr float kLongestFrame = 3600;
@@ -87,6 +88,15 @@ void AppendMoveDigits(std::string& line, std::uint64_t value) {
   for (std::size_t digit = MoveDigitCount(value); digit-- > 0;) {
     line += kMoveDigits[(value >> (6 * digit)) & 63];
   }
+}
+
+// A frame whose duration differs from the frame before starts with '/' and the change of
+// the duration's bit pattern: a window's uneven frames cost a few letters each.
+constexpr char kDurationChange = '/';
+
+void AppendDurationChange(std::string& line, float from, float to) {
+  line += kDurationChange;
+  AppendMoveDigits(line, ZigZag(Bits(to) - Bits(from)));
 }
 
 void AppendMove(std::string& line, const InputEvent& event, FingerPositions& fingers) {
@@ -267,19 +277,24 @@ int ReadFinger(std::string_view word) {
   return finger;
 }
 
-// One coordinate of a move: `digits` in base 64 give the change from the previous move.
-float ReadMoveAlong(std::string_view what, std::string_view digits, float from,
-                    std::int64_t& step) {
+// `digits` in base 64, most significant first; `what` names them on failure.
+std::uint64_t ReadDigits(std::string_view what, std::string_view digits) {
   std::uint64_t value = 0;
   for (char digit : digits) {
     const std::size_t at = kMoveDigits.find(digit);
     if (at == std::string_view::npos) {
-      throw Fault{"expected the move along " + std::string(what) + ", not the letter \"" +
-                  std::string(1, digit) + "\""};
+      throw Fault{"expected " + std::string(what) + ", not the letter \"" + std::string(1, digit) +
+                  "\""};
     }
     value = (value << 6) | at;
   }
-  step += UnZigZag(value);
+  return value;
+}
+
+// One coordinate of a move: `digits` in base 64 give the change from the previous move.
+float ReadMoveAlong(std::string_view what, std::string_view digits, float from,
+                    std::int64_t& step) {
+  step += UnZigZag(ReadDigits("the move along " + std::string(what), digits));
   const std::int64_t bits = Bits(from) + step;
   const float result =
       bits >= 0 && bits <= UINT32_MAX ? std::bit_cast<float>(static_cast<std::uint32_t>(bits)) : 0;
@@ -289,6 +304,21 @@ float ReadMoveAlong(std::string_view what, std::string_view digits, float from,
                 std::to_string(static_cast<int>(kLargestCoordinate)) + " pixels"};
   }
   return result;
+}
+
+// The duration of a frame written as its change from `from`, the frame before's.
+float ReadDurationChange(std::string_view word, float from) {
+  const std::string_view digits = word.substr(1);
+  if (digits.size() > kMostMoveDigits) {
+    throw Fault{"the duration change \"" + std::string(word) + "\" holds more than " +
+                std::to_string(kMostMoveDigits) + " digits"};
+  }
+  const std::int64_t bits = Bits(from) + UnZigZag(ReadDigits("a duration change", digits));
+  if (bits < 0 || bits > Bits(kLongestFrame)) {
+    throw Fault{"the duration change \"" + std::string(word) + "\" leaves the frame outside 0 to " +
+                std::to_string(int(kLongestFrame)) + " seconds"};
+  }
+  return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
 }
 
 InputEvent ReadMove(std::string_view word, FingerPositions& fingers) {
@@ -377,11 +407,16 @@ InputEvent ReadEvent(Words& words, FingerPositions& fingers) {
 
 void ReadHeader(std::size_t index, Words& words, RecordingHeader& header) {
   switch (index) {
-    case 0:
-      if (words.Rest() != kMagic) {
-        throw Fault{"not a recording: expected \"" + std::string(kMagic) + "\""};
+    case 0: {
+      const std::string_view magic = words.Rest();
+      if (magic.starts_with(kFormat) && magic != kMagic) {
+        throw Fault{"\"" + std::string(magic) +
+                    "\" is another version of the format; this build reads \"" +
+                    std::string(kMagic) + "\""};
       }
+      if (magic != kMagic) throw Fault{"not a recording: expected \"" + std::string(kMagic) + "\""};
       return;
+    }
     case 1:
       words.Expect("build");
       header.build = words.Next("the build version");
@@ -514,6 +549,8 @@ void RecordingWriter::Frame(const Time& time, std::span<const InputEvent> events
   if (!headerWritten_) WriteHeader(touchScreen);
   ++frames_;
   const float seconds = time.unscaledDeltaTime;
+  // The bot is the only hand at the controls of an autoplay run, and plays again on replay.
+  if (header_.autoplay) events = {};
   if (events.empty()) {
     if (quietFrames_ > 0 && seconds != quietSeconds_) FlushQuietFrames();
     quietSeconds_ = seconds;
@@ -523,22 +560,33 @@ void RecordingWriter::Frame(const Time& time, std::span<const InputEvent> events
   FlushQuietFrames();
   // A frame as long as the line before starts with its first event.
   line_.clear();
-  if (lastSeconds_ != seconds) {
-    line_ = "frame";
-    AppendFloat(line_, seconds);
-  }
-  lastSeconds_ = seconds;
+  if (lastSeconds_ != seconds) AppendDuration(seconds);
   for (const InputEvent& event : events) AppendEvent(line_, event, fingers_);
   if (line_.front() == ' ') line_.erase(0, 1);
   line_ += '\n';
   file_ << line_;
 }
 
+void RecordingWriter::AppendDuration(float seconds) {
+  if (lastSeconds_) {
+    AppendDurationChange(line_, *lastSeconds_, seconds);
+  } else {
+    line_ += "frame";
+    AppendFloat(line_, seconds);
+  }
+  lastSeconds_ = seconds;
+}
+
 void RecordingWriter::FlushQuietFrames() {
   if (quietFrames_ == 0) return;
-  line_ = "quiet " + std::to_string(quietFrames_);
-  AppendFloat(line_, quietSeconds_);
-  lastSeconds_ = quietSeconds_;
+  line_.clear();
+  if (quietFrames_ == 1) {
+    AppendDuration(quietSeconds_);
+  } else {
+    line_ = "quiet " + std::to_string(quietFrames_);
+    AppendFloat(line_, quietSeconds_);
+    lastSeconds_ = quietSeconds_;
+  }
   line_ += '\n';
   file_ << line_;
   quietFrames_ = 0;
@@ -597,8 +645,14 @@ std::variant<Recording, std::string> ParseRecording(const std::string& text,
       }
       const std::string_view what = words.Next("\"frame\", \"quiet\", \"end\" or an event");
       RecordedFrame frame;
-      if (what == "frame") {
-        frame.seconds = words.Float("the frame's seconds", 0, kLongestFrame);
+      if (what == "frame" || what.front() == kDurationChange) {
+        if (what == "frame") {
+          frame.seconds = words.Float("the frame's seconds", 0, kLongestFrame);
+        } else if (!lastSeconds) {
+          throw Fault{"the first frame gives its seconds with \"frame\" or \"quiet\""};
+        } else {
+          frame.seconds = ReadDurationChange(what, *lastSeconds);
+        }
         lastSeconds = frame.seconds;
         while (!words.AtEnd()) frame.events.push_back(ReadEvent(words, fingers));
       } else if (what == "quiet") {
@@ -625,6 +679,9 @@ std::variant<Recording, std::string> ParseRecording(const std::string& text,
         frame.seconds = *lastSeconds;
         Words events(line);
         while (!events.AtEnd()) frame.events.push_back(ReadEvent(events, fingers));
+      }
+      if (recording.header.autoplay && !frame.events.empty()) {
+        throw Fault{"a recording of the bot holds no input: it plays its touches again"};
       }
       frames += frame.repeat;
       if (frames > kMostFrames) {

@@ -3,7 +3,8 @@
 // Recorded sessions (--record) and their exact replay (--replay); the format is in the
 // README. A recording holds what a run cannot work out again by itself: the seed, the
 // scene, whether the bot played, each frame's duration and every input event the game
-// read that frame, as its Input received them from the backend.
+// read that frame, as its Input received them from the backend. The bot's own touches are
+// left out: replayed on the same frames, it makes them again.
 
 #include <cstdint>
 #include <filesystem>
@@ -75,6 +76,8 @@ class RecordingWriter {
  private:
   RecordingWriter() = default;
   void WriteHeader(bool touchScreen);
+  /// Starts line_ with the duration of its frame, as a change from the line before's.
+  void AppendDuration(float seconds);
   void FlushQuietFrames();
 
   std::filesystem::path path_;

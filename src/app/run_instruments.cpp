@@ -24,13 +24,9 @@ std::unique_ptr<RunInstruments> RunInstruments::Attach(const Options& options, S
     }
     scene.AddSystem<InputScriptPlayer>(scene, *input, std::move(std::get<InputScript>(script)));
   }
+  // A replayed bot plays again: its recording holds only the frame times it played on.
   if (input && options.autoplay) {
-    ScriptedInput* hands = input;
-    if (!options.replayFile.empty()) {
-      instruments->idleHands_ = std::make_unique<ScriptedInput>();
-      hands = instruments->idleHands_.get();
-    }
-    instruments->autoplay_ = &scene.AddSystem<Autoplay>(scene, *hands, options.seed, out);
+    instruments->autoplay_ = &scene.AddSystem<Autoplay>(scene, *input, options.seed, out);
   }
   return instruments;
 }
@@ -42,10 +38,6 @@ void RunInstruments::Record(std::unique_ptr<RecordingWriter> recording) {
 }
 
 void RunInstruments::AfterFrame(Scene& scene, const PreferenceStore& preferences) {
-  if (idleHands_) {
-    idleHands_->Drain(scene.time().unscaledTime, dropped_);
-    dropped_.clear();
-  }
   if (options_.dumpFile.empty()) return;
   const auto& frames = options_.dumpFrames;
   if (std::find(frames.begin(), frames.end(), scene.time().frameCount) != frames.end()) {

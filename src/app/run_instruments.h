@@ -43,9 +43,6 @@ class RunInstruments {
 
   Options options_;
   Autoplay* autoplay_ = nullptr;  // a system of the scene
-  // A replayed bot plays into these: it decides and reports as it did, the recording plays.
-  std::unique_ptr<ScriptedInput> idleHands_;
-  std::vector<InputEvent> dropped_;
   std::unique_ptr<RecordingWriter> recording_;
   RunDump dump_;
 };

@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -14,11 +17,13 @@
 #include "app/scene_services.h"
 #include "platform/input.h"
 #include "platform/input/sdl_input.h"
+#include "platform/notifications.h"
 #include "platform/rendering.h"
 #include "platform/rendering/gl_backend.h"
 #include "platform/rendering/window.h"
 #include "platform/scene.h"
 #include "platform/ui/ui_pass.h"
+#include "platform/wall_clock.h"
 
 namespace rw {
 namespace {
@@ -86,6 +91,15 @@ int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
+  // A player's run reminds him of the daily reward; a scripted one never touches the desktop.
+  SystemWallClock wallClock;
+  SpawnProgramRunner programs;
+  std::optional<DesktopNotifications> reminders;
+  if (!PlaysScripted(options)) {
+    reminders.emplace(game->dataDirectory, wallClock, programs);
+    reminders->DeliverDue();
+  }
+
   Scene scene(options.seed);
   SceneDevices devices;
   try {
@@ -117,6 +131,7 @@ int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
     window->RemoveEventSink(forwarder);
     return 2;
   }
+  if (reminders) scene.AddSystem<SceneNotifications>(*reminders);
   Renderer* renderer = services->renderer;
   renderer->SetScreenSize(window->width(), window->height());
   UiPass canvases(scene);
@@ -128,6 +143,7 @@ int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
   }
 
   std::size_t nextScreenshot = 0;  // into options.screenshotTimes, which are in order
+  std::int64_t drawCalls = 0;      // summed over the frames, for the closing line
   const Clock::time_point started = Clock::now();
   Clock::time_point lastFrame = started;
   while (window->PumpEvents()) {
@@ -152,6 +168,7 @@ int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
       window->RemoveEventSink(forwarder);
       return 1;
     }
+    drawCalls += renderer->stats().drawCalls;
     services->instruments->AfterFrame(scene, preferences);
     const bool screenshotDue = nextScreenshot < options.screenshotTimes.size() &&
                                scene.time().time >= options.screenshotTimes[nextScreenshot];
@@ -173,7 +190,9 @@ int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
   const std::chrono::duration<double> wall = Clock::now() - started;
   if (wall.count() > 0) {
     out << "window: " << scene.time().frameCount << " frames in " << wall.count() << " s, "
-        << scene.time().frameCount / wall.count() << " frames per second\n";
+        << scene.time().frameCount / wall.count() << " frames per second, "
+        << drawCalls / std::max<std::int64_t>(1, scene.time().frameCount)
+        << " draw calls per frame\n";
   }
   const int code = services->instruments->Finish(scene, preferences, wall.count(), out, err);
   renderer->RemoveOverlay(canvases);

@@ -8,8 +8,10 @@
 #include "controls/fixed_touch_field.h"
 #include "controls/mouse_look.h"
 #include "controls/movement_settings.h"
+#include "controls/pause_screen.h"
 #include "controls/rigidbody_first_person_controller.h"
 #include "controls/touch_buttons.h"
+#include "controls/touch_controls_display.h"
 #include "controls/touchscreen_controller.h"
 #include "controls/weapon_buttons.h"
 #include "platform/animation.h"
@@ -120,6 +122,22 @@ void TouchscreenController::Describe(Schema<TouchscreenController>& s) {
   s.Field("useTouch", &TouchscreenController::useTouch);
 }
 
+void TouchControlsDisplay::Describe(Schema<TouchControlsDisplay>& s) {
+  s.Field("controller", &TouchControlsDisplay::controller);
+  s.Field("touchControls", &TouchControlsDisplay::touchControls);
+  s.Field("keyLegend", &TouchControlsDisplay::keyLegend);
+}
+
+void PauseScreen::Describe(Schema<PauseScreen>& s) {
+  s.Field("screen", &PauseScreen::screen);
+  s.Field("playingHud", &PauseScreen::playingHud);
+  s.Field("restWhilePaused", &PauseScreen::restWhilePaused);
+  s.Field("paused", &PauseScreen::paused);
+  s.Method("Pause", &PauseScreen::Pause);
+  s.Method("Resume", &PauseScreen::Resume);
+  s.Method("TogglePause", &PauseScreen::TogglePause);
+}
+
 void RegisterControlsComponents(ComponentRegistry& registry) {
   registry.Add<RigidbodyFirstPersonController>("RigidbodyFirstPersonController");
   registry.Add<TouchscreenController>("TouchscreenController");
@@ -132,6 +150,8 @@ void RegisterControlsComponents(ComponentRegistry& registry) {
   registry.Add<AimButton>("AimButton");
   registry.Add<SwitchWeaponButton>("SwitchWeaponButton");
   registry.Add<AnimatorControllerComponent>("AnimatorController");
+  registry.Add<TouchControlsDisplay>("TouchControlsDisplay");
+  registry.Add<PauseScreen>("PauseScreen");
 }
 
 }  // namespace rw

@@ -107,6 +107,13 @@ struct NavMeshBuild {
   /// Builds the walkable surface (area 0) of `geometry`. Geometry without walkable
   /// triangles gives an empty mesh, not an error.
   static NavMeshBuild From(const NavGeometry& geometry, const NavMeshSettings& settings);
+
+  /// Builds again, from `geometry` (the level as it stands now), the tiles of `mesh` that
+  /// the world box from `low` to `high` reaches within the border every tile keeps, and
+  /// leaves the other tiles as they are: for a level that lost or gained a few colliders.
+  /// Empty on success, else the text naming what was wrong.
+  static std::string RebuildArea(NavMesh& mesh, const NavGeometry& geometry, Vector3 low,
+                                 Vector3 high);
 };
 
 /// The result of a sampling query.
@@ -149,6 +156,10 @@ class Navigation final : public SceneSystem {
   /// returned text names what was wrong; empty on success.
   std::string BuildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings);
   const NavMesh& navMesh() const;
+  /// Builds again the tiles the world box from `low` to `high` reaches, from `geometry`
+  /// (NavMeshBuild::RebuildArea), and sends every agent on its way again from where it
+  /// stands. Empty on success, else the text naming what was wrong.
+  std::string RebuildArea(const NavGeometry& geometry, Vector3 low, Vector3 high);
 
   /// The nearest mesh point within `radius` metres of `point` on the areas in `areaMask`;
   /// nothing beyond the radius counts.

@@ -20,6 +20,7 @@ class Button;
 class Canvas;
 class ContentFindings;
 class Image;
+class ObjectiveEvent;
 class PlayerShoot;
 class Rigidbody;
 class Text;
@@ -106,6 +107,11 @@ class Player : public Component {
   int cratesEarned = 0;
 
   void OnCreate() override;
+  /// A "SurvivalBaricade" volume entered: the buy button with the price.
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+  /// The buy button: takes the points and opens the barricade offered last.
+  void OpenBarricade();
 
   void TakeDamage(int damage);
   /// One step of the repeating call "RegenerateHealth": 1 health, stopping at 100.
@@ -124,6 +130,14 @@ class Player : public Component {
   void ResetLevel();
   void ReturnToMenu();
 
+  // Level actions, offered by the objective step the player stands in (player_level_actions.cpp)
+  /// Opens the door tagged "GarageDoor" and completes the step.
+  void OpenGarage();
+  /// Carries the ladder (true) or puts it down (false), and completes the step.
+  void PickUpLadder(bool pickup);
+  /// Wakes what the step calls for, activates the next step and removes this one.
+  void CallForHelp();
+
   /// Shows `health` in the label and the bar.
   void RefreshHealth();
 
@@ -133,6 +147,10 @@ class Player : public Component {
 
  private:
   void PlayHurtSound();
+  /// The step in `lastEvent` while it is still current; a completed step acts no more.
+  ObjectiveEvent* CurrentEvent() const;
+  /// Activates the step's next step, or reports that it names none.
+  void ActivateNextEvent(const ObjectiveEvent& event);
   void SetDisabledOnDeath(bool enabled);
 
   ContentErrors contentErrors_;

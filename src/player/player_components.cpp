@@ -5,6 +5,7 @@
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "player/player.h"
+#include "player/vitals_feedback.h"
 #include "weapons/player_shoot.h"
 
 namespace rw {
@@ -65,10 +66,25 @@ void Player::Describe(Schema<Player>& s) {
   s.Method("ResetLevel", &Player::ResetLevel);
   s.Method("ReturnToMenu", &Player::ReturnToMenu);
   s.Method("TakeDamage", &Player::TakeDamage);
+  s.Method("OpenGarage", &Player::OpenGarage);
+  s.Method("PickUpLadder", &Player::PickUpLadder);
+  s.Method("CallForHelp", &Player::CallForHelp);
+  s.Method("OpenBarricade", &Player::OpenBarricade);
+}
+
+void VitalsFeedback::Describe(Schema<VitalsFeedback>& s) {
+  s.Field("player", &VitalsFeedback::player);
+  s.Field("lowHealthPulse", &VitalsFeedback::lowHealthPulse);
+  s.Field("damageMarker", &VitalsFeedback::damageMarker);
+  s.Field("lowHealthThreshold", &VitalsFeedback::lowHealthThreshold);
+  s.Field("markerRadius", &VitalsFeedback::markerRadius);
+  s.Field("markerSeconds", &VitalsFeedback::markerSeconds);
+  s.Field("attackerReach", &VitalsFeedback::attackerReach);
 }
 
 void RegisterPlayerComponents(ComponentRegistry& registry) {
   registry.Add<Player>("Player");
+  registry.Add<VitalsFeedback>("VitalsFeedback");
 }
 
 }  // namespace rw

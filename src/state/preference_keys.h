@@ -46,4 +46,7 @@ inline constexpr std::string_view kLastReward = "LastReward";  ///< day number o
 inline constexpr std::string_view kLastRewardTime = "LastRewardTime";
 inline constexpr std::string_view kDebugTime = "DebugTime";  ///< seconds
 
+/// Flag, off by default: the player turned the daily reminder off in the settings.
+inline constexpr std::string_view kDailyRemindersOff = "DailyRemindersOff";
+
 }  // namespace rw::keys

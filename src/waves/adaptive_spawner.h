@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "common/content_errors.h"
 #include "platform/scene.h"
 
 namespace rw {
 
 class AdaptiveZombieSpawnerManager;
+class ContentFindings;
 template <class T>
 class Schema;
 
@@ -26,12 +28,15 @@ class AdaptiveSpawner : public Component {
   Ref<AdaptiveZombieSpawnerManager> adaptiveZombieSpawnerManager;
 
   static void Describe(Schema<AdaptiveSpawner>& s);
+  static void CheckContent(const AdaptiveSpawner& room, ContentFindings& findings);
 
   void OnCreate() override;
   void OnTriggerEnter(Collider& other) override;
 
  private:
   void Collect(Transform& at);
+
+  ContentErrors contentErrors_;
 };
 
 }  // namespace rw

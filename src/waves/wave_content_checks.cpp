@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "common/object_path.h"
 #include "platform/navigation.h"
@@ -79,6 +80,40 @@ void ZombieSpawnerManager::CheckContent(const ZombieSpawnerManager& manager,
     findings.Report(manager, "zombieSpawners",
                     "entry " + std::to_string(i) + " (" + ObjectPath(spawner->object()) +
                         ") is more than 0.5 m from the navigation mesh; zombies spawned there "
+                        "cannot walk");
+  }
+}
+
+namespace {
+
+/// Depth first, as the room collects them at set-up: its active descendants.
+void AuthoredSpawnPoints(const SceneObject& object, std::vector<const Transform*>& points) {
+  for (const SceneObject* child : object.transform.children()) {
+    if (!child->activeSelf()) continue;
+    points.push_back(&child->transform);
+    AuthoredSpawnPoints(*child, points);
+  }
+}
+
+}  // namespace
+
+void AdaptiveSpawner::CheckContent(const AdaptiveSpawner& room, ContentFindings& findings) {
+  std::vector<const Transform*> points;
+  AuthoredSpawnPoints(room.object(), points);
+  if (points.empty()) {
+    findings.Report(room, "zombieSpawners",
+                    "room " + std::to_string(room.room) +
+                        " has no spawn point: no active object below it, so zombies due while "
+                        "the player is in it never come");
+    return;
+  }
+  const Navigation* navigation = LevelNavigation(room.scene());
+  if (!navigation) return;
+  for (const Transform* point : points) {
+    if (navigation->SamplePosition(point->position(), kSpawnPointToMesh).hit) continue;
+    findings.Report(room, "zombieSpawners",
+                    "spawn point " + ObjectPath(point->object()) +
+                        " is more than 0.5 m from the navigation mesh; zombies spawned there "
                         "cannot walk");
   }
 }

@@ -1,4 +1,5 @@
 #include "weapons/weapon_components.h"
+#include "weapons/blood_splat.h"
 
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -179,6 +180,13 @@ void ColliderDamage::Describe(Schema<ColliderDamage>& s) {
   s.Field("currentAttackDirection", &ColliderDamage::currentAttackDirection);
 }
 
+void BloodSplat::Describe(Schema<BloodSplat>& s) {
+  s.Field("reach", &BloodSplat::reach);
+  s.Field("seconds", &BloodSplat::seconds);
+  s.Field("minSize", &BloodSplat::minSize);
+  s.Field("maxSize", &BloodSplat::maxSize);
+}
+
 void WeaponPickup::Describe(Schema<WeaponPickup>& s) {
   s.Field("weapons", &WeaponPickup::weapons);
   s.Field("weaponID", &WeaponPickup::weaponID);
@@ -188,6 +196,7 @@ void WeaponPickup::Describe(Schema<WeaponPickup>& s) {
 
 void RegisterWeaponComponents(ComponentRegistry& registry) {
   registry.Add<PlayerShoot>("PlayerShoot");
+  registry.Add<BloodSplat>("BloodSplat");
   registry.Add<PlayerWeapon>("PlayerWeapon");
   registry.Add<CrosshairDistance>("CrosshairDistance");
   registry.Add<WeaponSway>("WeaponSway");

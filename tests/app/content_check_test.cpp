@@ -71,17 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
             R"("method": "AttemptReloads")",
             R"(templates/player/player.json: object "Player/HUD/Playing/ReloadButton", component "Button", field "onClick[0]": "PlayerShoot" has no bindable method "AttemptReloads")"},
         Slip{
-            "scenes/MenuScene.json",
+            "templates/menus/start_menu.json",
             "\"method\": \"PlayGame\",\n          \"args\": [\n           \"Yard\"",
             "\"method\": \"PlayGame\",\n          \"args\": [\n           7",
-            R"(scenes/MenuScene.json: object "Menu/PlayButton", component "Button", field "onClick[0]": "PlayGame" takes a string, got the number 7)"},
+            R"(templates/menus/start_menu.json: object "Menu/Main/PlayButton", component "Button", field "onClick[0]": "PlayGame" takes a string, got the number 7)"},
         Slip{
-            "scenes/MenuScene.json",
-            "\"target\": \"@Menu\",\n          \"component\": \"StartMenu\"",
-            "\"target\": \"@Menus\",\n          \"component\": \"StartMenu\"",
-            R"(scenes/MenuScene.json: object "Menu/PlayButton", component "Button", field "onClick[0]": broken reference "@Menus": no object at that path)"},
-        Slip{"scenes/build_list.json", R"("Yard"])", R"("Yrd"])",
-             R"(scenes/build_list.json: scenes[1]: "Yrd" has no file scenes/Yrd.json)"},
+            "templates/menus/start_menu.json",
+            "\"target\": \"@\",\n          \"component\": \"StartMenu\",\n          \"method\": "
+            "\"PlayGame\"",
+            "\"target\": \"@Menus\",\n          \"component\": \"StartMenu\",\n          "
+            "\"method\": \"PlayGame\"",
+            R"(templates/menus/start_menu.json: object "Menu/Main/PlayButton", component "Button", field "onClick[0]": broken reference "@Menus": no object at that path)"},
+        Slip{"scenes/build_list.json", R"(["MenuScene")", R"(["MenuScne")",
+             R"(scenes/build_list.json: scenes[0]: "MenuScne" has no file scenes/MenuScne.json)"},
         Slip{"scenes/Yard.json", R"("weaponID": 9, "weaponType": 3)",
              R"("weaponID": 19, "weaponType": 3)",
              "scenes/Yard.json: Pickups/WeaponPickup4: WeaponPickup.weaponID: weapon id 19 has no "
@@ -118,7 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
              R"("GateN2Right", "transform": {"position": [13.2, 3, 27.5]})",
              "scenes/Yard.json: Waves: ZombieSpawnerManager.zombieSpawners: entry 3 "
              "(SpawnPoints/GateN2Right) is more than 0.5 m from the navigation mesh; zombies "
-             "spawned there cannot walk"}));
+             "spawned there cannot walk"},
+        // Dropped to the ground: the pickup probe from the eyes falls short of it.
+        Slip{"scenes/Yard.json", R"("Medkit1", "transform": {"position": [-0.95, 1.11, 4.45]})",
+             R"("Medkit1", "transform": {"position": [-0.95, 0.1, 4.45]})",
+             "scenes/Yard.json: Pickups/Medkit1: Transform.position: no player can take this "
+             "pickup: the 1 m pickup probe reaches it from nowhere a player can stand around it"}));
 
 TEST(ContentCheck, ATemplateNoSceneNamesIsReported) {
   testing::TempDirectory directory;

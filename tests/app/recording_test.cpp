@@ -15,6 +15,7 @@ namespace rw {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -34,45 +35,77 @@ std::string Report(const std::string& out) {
   return kept;
 }
 
-// A window's frames are never equally long; the bot plays the shipped Yard on them.
+// A window's frames are never equally long; the bot, or a player's fingers, play the
+// shipped Yard on them.
 TEST(Recording, AWindowStyleRunReplaysHeadlessToTheSameDumpAndReport) {
-  testing::TempDirectory files, recordedData, replayedData;
-  Options recorded;
-  recorded.headless = true;
-  recorded.scene = "Yard";
-  recorded.autoplay = true;
-  recorded.seed = 7;
-  recorded.dataDirectory = recordedData.path();
-  recorded.recordFile = files.path() / "run.rec";
-  recorded.dumpFile = files.path() / "recorded.json";
-  recorded.dumpFrames = {150};
-  std::ostringstream recordedOut, err;
-  int exitCode = 0;
-  std::unique_ptr<HeadlessRun> run = HeadlessRun::Start(recorded, recordedOut, err, exitCode);
-  ASSERT_TRUE(run) << err.str();
-  constexpr float kFrameTimes[] = {0.016f, 0.021f, 0.0093f, 0.034f, 0.0167f, 0.12f, 0.0001f};
-  for (int frame = 0; frame < 600; ++frame) run->StepFrame(kFrameTimes[frame % 7]);
-  ASSERT_EQ(run->Finish(0), 0) << err.str();
-  const std::int64_t frames = run->scene().time().frameCount;
-  run.reset();
+  struct Play {
+    const char* name;
+    bool autoplay;
+    const char* script;   // touches, when the bot does not play
+    const char* written;  // what the file holds of the input
+  };
+  const Play plays[] = {
+      {"the bot", true, nullptr, ""},
+      {"fingers", false, R"({"events": [
+          {"at": 0.2, "touch": "down", "finger": 0, "position": [300, 300]},
+          {"at": 0.3, "touch": "move", "finger": 0, "position": [300, 420]},
+          {"at": 0.4, "drag": {"from": [1200, 700], "to": [1350, 640], "seconds": 1.5},
+           "finger": 1},
+          {"at": 2.5, "touch": "up", "finger": 0, "position": [300, 420]}]})",
+       " td 0 300 300"},
+  };
+  for (const Play& play : plays) {
+    SCOPED_TRACE(play.name);
+    testing::TempDirectory files, recordedData, replayedData;
+    Options recorded;
+    recorded.headless = true;
+    recorded.scene = "Yard";
+    recorded.autoplay = play.autoplay;
+    if (play.script) {
+      recorded.inputScript = files.path() / "script.json";
+      std::ofstream(recorded.inputScript) << play.script;
+    }
+    recorded.seed = 7;
+    recorded.dataDirectory = recordedData.path();
+    recorded.recordFile = files.path() / "run.rec";
+    recorded.dumpFile = files.path() / "recorded.json";
+    recorded.dumpFrames = {150};
+    std::ostringstream recordedOut, err;
+    int exitCode = 0;
+    std::unique_ptr<HeadlessRun> run = HeadlessRun::Start(recorded, recordedOut, err, exitCode);
+    ASSERT_TRUE(run) << err.str();
+    constexpr float kFrameTimes[] = {0.016f, 0.021f, 0.0093f, 0.034f, 0.0167f, 0.12f, 0.0001f};
+    for (int frame = 0; frame < 600; ++frame) run->StepFrame(kFrameTimes[frame % 7]);
+    ASSERT_EQ(run->Finish(0), 0) << err.str();
+    const std::int64_t frames = run->scene().time().frameCount;
+    run.reset();
+    const std::string text = ReadFile(recorded.recordFile);
+    if (play.autoplay) {
+      EXPECT_THAT(text, Not(HasSubstr(" td "))) << "the bot's touches are made again";
+    } else {
+      EXPECT_THAT(text, HasSubstr(play.written));
+    }
 
-  Options replayed;
-  replayed.headless = true;
-  replayed.dataDirectory = replayedData.path();
-  replayed.replayFile = recorded.recordFile;
-  replayed.dumpFile = files.path() / "replayed.json";
-  replayed.dumpFrames = {150};
-  std::ostringstream replayedOut;
-  run = HeadlessRun::Start(replayed, replayedOut, err, exitCode);
-  ASSERT_TRUE(run) << err.str();
-  while (run->StepRecordedFrame()) {
+    Options replayed;
+    replayed.headless = true;
+    replayed.dataDirectory = replayedData.path();
+    replayed.replayFile = recorded.recordFile;
+    replayed.dumpFile = files.path() / "replayed.json";
+    replayed.dumpFrames = {150};
+    std::ostringstream replayedOut;
+    run = HeadlessRun::Start(replayed, replayedOut, err, exitCode);
+    ASSERT_TRUE(run) << err.str();
+    while (run->StepRecordedFrame()) {
+    }
+    ASSERT_EQ(run->Finish(0), 0) << err.str();
+
+    EXPECT_EQ(run->scene().time().frameCount, frames);
+    EXPECT_EQ(ReadFile(replayed.dumpFile), ReadFile(recorded.dumpFile));
+    EXPECT_EQ(Report(replayedOut.str()), Report(recordedOut.str()));
+    if (play.autoplay) {
+      EXPECT_THAT(recordedOut.str(), HasSubstr("kills"));
+    }
   }
-  ASSERT_EQ(run->Finish(0), 0) << err.str();
-
-  EXPECT_EQ(run->scene().time().frameCount, frames);
-  EXPECT_EQ(ReadFile(replayed.dumpFile), ReadFile(recorded.dumpFile));
-  EXPECT_EQ(Report(replayedOut.str()), Report(recordedOut.str()));
-  EXPECT_THAT(recordedOut.str(), HasSubstr("kills"));
 }
 
 TEST(Recording, EveryKindOfEventReadsBackAsWritten) {
@@ -115,7 +148,9 @@ TEST(Recording, EveryKindOfEventReadsBackAsWritten) {
       {.kind = Kind::TouchMove, .fingerId = 15, .position = {512.5f, 511.99f}},
       {.kind = Kind::TouchUp, .fingerId = 15, .position = {512.5f, 511.99f}},
   };
-  writer->Frame(time, drag, false);
+  Time longer = time;
+  longer.unscaledDeltaTime = 0.0400001f;
+  writer->Frame(longer, drag, false);
   ASSERT_TRUE(writer->Finish(error)) << error;
   std::ostringstream text;
   text << std::ifstream(file).rdbuf();
@@ -127,7 +162,8 @@ TEST(Recording, EveryKindOfEventReadsBackAsWritten) {
   EXPECT_EQ(recording.header.scene, "A Scene");
   EXPECT_FALSE(recording.header.touchScreen);
   ASSERT_EQ(recording.frames.size(), 4u);
-  for (const RecordedFrame& frame : recording.frames) EXPECT_EQ(frame.seconds, 0.0123456f);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(recording.frames[i].seconds, 0.0123456f);
+  EXPECT_EQ(recording.frames[3].seconds, 0.0400001f);
   ASSERT_EQ(recording.frames[1].events.size(), events.size());
   for (std::size_t i = 0; i < events.size(); ++i) {
     const InputEvent& got = recording.frames[1].events[i];
@@ -149,7 +185,7 @@ TEST(Recording, EveryKindOfEventReadsBackAsWritten) {
 }
 
 constexpr std::string_view kGood =
-    "rotwalker-recording 2\n"
+    "rotwalker-recording 3\n"
     "build b\n"
     "content c\n"
     "seed 1\n"
@@ -160,7 +196,9 @@ constexpr std::string_view kGood =
     "quiet 2 0.016666668\n"
     "frame 0.02 td 0 10 20 kd W\n"
     "0I21\n"
-    "end 4\n";
+    "/1 ku W\n"
+    "/\n"
+    "end 6\n";
 
 struct Damage {
   std::string_view from, to;  // the first `from` becomes `to`
@@ -170,8 +208,8 @@ struct Damage {
 TEST(Recording, ATruncatedOrHandEditedRecordingNamesTheLineAtFault) {
   ASSERT_TRUE(std::holds_alternative<Recording>(ParseRecording(std::string(kGood), "r.rec")));
   const Damage damages[] = {
-      {"0I21\nend 4\n", "", "r.rec:11: the recording stops before its end line"},
-      {"td 0 10 20 kd W\n0I21\nend 4\n", "td 0 10", "r.rec:10: expected y, found the end"},
+      {"0I21\n/1 ku W\n/\nend 6\n", "", "r.rec:11: the recording stops before its end line"},
+      {"td 0 10 20 kd W\n", "td 0 10\n", "r.rec:10: expected y, found the end"},
       {"kd W", "kd Wobble", "r.rec:10: unknown key \"Wobble\""},
       {"kd W", "zz 3", "r.rec:10: unknown event \"zz\""},
       {"frame 0.02", "frame -1", "r.rec:10: expected the frame's seconds"},
@@ -181,12 +219,21 @@ TEST(Recording, ATruncatedOrHandEditedRecordingNamesTheLineAtFault) {
       {"0I21", "0I2", "r.rec:11: the move \"0I2\" holds 1 digits, its letter asks for 2"},
       {"0I21", "0~21", "r.rec:11: expected a move's length letter after the finger id"},
       {"0I21", "0I2!", "r.rec:11: expected the move along y, not the letter \"!\""},
-      {"end 4", "end 5", "r.rec:12: the end line counts 5 frames, the lines above 4"},
-      {"end 4\n", "end 4\nquiet 1 0.1\n", "r.rec:13: nothing may follow the end line"},
+      {"end 6", "end 5", "r.rec:14: the end line counts 5 frames, the lines above 6"},
+      {"end 6\n", "end 6\nquiet 1 0.1\n", "r.rec:15: nothing may follow the end line"},
+      {"/1 ku", "/1234567 ku", "r.rec:12: the duration change \"/1234567\" holds more than 6"},
+      {"/1 ku", "/______ ku",
+       "r.rec:12: the duration change \"/______\" leaves the frame outside 0"},
+      {"/1 ku", "/1! ku", "r.rec:12: expected a duration change, not the letter \"!\""},
+      {"quiet 2 0.016666668\nframe 0.02", "/2", "r.rec:9: the first frame gives its seconds"},
+      {"player input", "player autoplay", "r.rec:10: a recording of the bot holds no input"},
+      {"rotwalker-recording 3", "rotwalker-recording 2",
+       "r.rec:1: \"rotwalker-recording 2\" is another version of the format; this build reads "
+       "\"rotwalker-recording 3\""},
       {"seed 1", "seed one", "r.rec:4: expected the seed"},
       {"player input", "player robot", "r.rec:6: expected \"autoplay\" or \"input\""},
       {"quiet 2 0.016666668\nframe 0.02 ", "", "r.rec:9: expected \"frame\" or \"quiet\""},
-      {"rotwalker-recording 2", "{\"events\": []}", "r.rec:1: not a recording"},
+      {"rotwalker-recording 3", "{\"events\": []}", "r.rec:1: not a recording"},
   };
   for (const Damage& damage : damages) {
     std::string text(kGood);

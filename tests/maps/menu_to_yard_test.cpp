@@ -20,7 +20,13 @@ TEST(MenuToYard, PlayButtonLoadsTheYardBehindTheLoadingScreen) {
   ASSERT_NE(loader, nullptr);
   EXPECT_FALSE(loader->object().activeSelf());
 
-  SceneObject* play = world.scene().Find("Menu/PlayButton");
+  // The calendar screen is in front of the menu on a fresh store.
+  SceneObject* later = world.scene().Find("DailyRewards/MainPanel/LaterButton");
+  ASSERT_NE(later, nullptr);
+  stage.input->Tap(0, later->GetComponent<RectTransform>()->screenRect().center(),
+                   world.scene().time().unscaledTime, 0.05);
+  world.Step(6);
+  SceneObject* play = world.scene().Find("Menu/Main/PlayButton");
   ASSERT_NE(play, nullptr);
   stage.input->Tap(0, play->GetComponent<RectTransform>()->screenRect().center(),
                    world.scene().time().unscaledTime, 0.05);

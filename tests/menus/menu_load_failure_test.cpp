@@ -57,7 +57,13 @@ TEST(MenuLoadFailure, TheErrorIsShownOnTheLoadingScreenAndTheMenuComesBack) {
   GameStage stage(world.scene(), Input::kDefaultScreenSize, content.root());
   ASSERT_FALSE(stage.loader->LoadNow("MenuScene").has_value());
   world.Step();
-  SceneObject* play = world.scene().Find("Menu/PlayButton");
+  // The calendar screen is in front of the menu on a fresh store.
+  SceneObject* later = world.scene().Find("DailyRewards/MainPanel/LaterButton");
+  ASSERT_NE(later, nullptr);
+  stage.input->Tap(0, later->GetComponent<RectTransform>()->screenRect().center(),
+                   world.scene().time().unscaledTime, 0.05);
+  world.Step(6);
+  SceneObject* play = world.scene().Find("Menu/Main/PlayButton");
   ASSERT_NE(play, nullptr);
 
   log::LogCapture log;
@@ -78,7 +84,7 @@ TEST(MenuLoadFailure, TheErrorIsShownOnTheLoadingScreenAndTheMenuComesBack) {
   EXPECT_TRUE(menu->activeInHierarchy());
   EXPECT_EQ(stage.loader->activeSceneName(), "MenuScene");
   EXPECT_FALSE(GameManager::Instance->object().activeSelf()) << "the loading screen is gone";
-  EXPECT_NE(world.scene().Find("Menu/PlayButton"), nullptr);
+  EXPECT_NE(world.scene().Find("Menu/Main/PlayButton"), nullptr);
   EXPECT_FALSE(log.lines().empty()) << "the failure is logged as well";
 }
 

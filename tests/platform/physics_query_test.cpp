@@ -22,6 +22,45 @@ TEST_F(QueryTest, RaycastReportsTheNearestHitWithPointNormalAndDistance) {
   EXPECT_NEAR(hit->normal.z, -1, 1e-3);
 }
 
+// Bullet's own test of a ray against a convex shape approximates, by millimetres and, in
+// play, now and then by a metre: a shot strikes a zombie only where it crosses a hit box.
+TEST_F(QueryTest, RaysEnterEachPrimitiveShapeAtItsSurfaceAndMissItByAHair) {
+  SceneObject& ball = world.Create("ball");
+  ball.transform.localPosition = {0, 0, 5};
+  ball.AddComponent<SphereCollider>().radius = 0.5f;
+  SceneObject& pill = world.Create("pill");
+  pill.transform.localPosition = {3, 0, 5};
+  auto& capsule = pill.AddComponent<CapsuleCollider>();
+  capsule.radius = 0.5f;
+  capsule.height = 3;
+  BoxCollider& box = StaticBox("box", {6, 0, 5}, {1, 2, 1});
+  box.transform().localRotation = AngleAxis(45, kUp);
+  struct Case {
+    const char* name;
+    Vector3 from, direction;
+    float distance;  // < 0: misses
+  };
+  const Case cases[] = {
+      {"ball, head on", {0, 0, 0}, {0, 0, 1}, 4.5f},
+      {"ball, a hair beside", {0.501f, 0, 0}, {0, 0, 1}, -1},
+      {"capsule side", {3, 0.9f, 0}, {0, 0, 1}, 4.5f},
+      {"capsule cap, from above", {3, 5, 5}, {0, -1, 0}, 3.5f},
+      {"capsule, a hair beyond the cap", {3, 1.501f, 0}, {0, 0, 1}, -1},
+      {"turned box, onto its edge", {6, 0.9f, 0}, {0, 0, 1}, 5 - 0.70711f},
+      {"turned box, a hair above", {6, 1.001f, 0}, {0, 0, 1}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto hit = physics().Raycast(c.from, c.direction, 10);
+    if (c.distance < 0) {
+      EXPECT_FALSE(hit);
+      continue;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4);
+  }
+}
+
 TEST_F(QueryTest, RaycastDirectionNeedNotBeUnitLengthAndStopsAtMaxDistance) {
   StaticBox("wall", {0, 0, 5}, {2, 2, 2});
   auto hit = physics().Raycast({0, 0, 0}, {0, 0, 7});

@@ -39,12 +39,39 @@ TEST_F(RenderAssetFiles, MaterialReadsColoursAsListsOrHexAndIsSharedByName) {
   EXPECT_EQ(library.Get<MaterialRef>("Eyes"), eyes);
 }
 
+TEST_F(RenderAssetFiles, MaterialNamesABuiltInTextureLaidOnAtItsTiling) {
+  Write("materials/Wall.json", R"({"color": "#8a4b3a", "texture": "Brick", "tiling": 3})");
+  Assets library(directory);
+  MaterialRef wall = library.Get<MaterialRef>("Wall");
+  EXPECT_EQ(wall->texture, BuiltInTexture("Brick")) << "one picture shared by every material";
+  EXPECT_EQ(wall->tiling, 3);
+}
+
+TEST(BuiltInTextures, EveryNameGivesAWholePictureWithSomethingDrawnOnIt) {
+  for (std::string_view name : BuiltInTextureNames()) {
+    SCOPED_TRACE(name);
+    TextureRef texture = BuiltInTexture(name);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->rgba.size(), std::size_t(texture->width) * texture->height * 4);
+    // Neither blank nor one flat colour: some texels differ from the first.
+    std::size_t differing = 0;
+    for (std::size_t i = 4; i < texture->rgba.size(); i += 4) {
+      differing += texture->rgba[i + 3] != texture->rgba[3] || texture->rgba[i] != texture->rgba[0];
+    }
+    EXPECT_GT(differing, texture->rgba.size() / 4 / 50);
+  }
+  EXPECT_EQ(BuiltInTexture("Velvet"), nullptr);
+  EXPECT_EQ(BuiltInTexture("Ring"), BuiltInTexture("Ring"));
+}
+
 TEST_F(RenderAssetFiles, BrokenMaterialsSayWhichFileAndWhatIsWrong) {
   Write("materials/Typo.json", R"({"colour": [1, 0, 0]})");
   Write("materials/Short.json", R"({"color": [1, 0]})");
   Write("materials/Garbled.json", R"({"color": )");
   Write("materials/Huge.json", R"({"color": [1e999, 0, 0]})");
   Write("materials/Infinite.json", R"({"emission": [1e39, 0, 0]})");
+  Write("materials/NoSuchTexture.json", R"({"texture": "Velvet"})");
+  Write("materials/NegativeTiling.json", R"({"texture": "Brick", "tiling": -2})");
   // Half a million levels: the message must not print them one inside the other.
   Write("materials/Nested.json",
         "{\"color\": " + std::string(500000, '[') + std::string(500000, ']') + "}");
@@ -59,6 +86,9 @@ TEST_F(RenderAssetFiles, BrokenMaterialsSayWhichFileAndWhatIsWrong) {
         Case{"Huge", "Huge.json: line 1, column 12: color[0]: the number 1e999 is beyond"},
         Case{"Nested", "expected a colour [r, g, b, a] or \"#rrggbb[aa]\", got a list of 1"},
         Case{"Infinite", "Infinite.json: \"emission\": expected a colour"},
+        Case{"NoSuchTexture",
+             "NoSuchTexture.json: \"texture\": no built-in texture named \"Velvet\""},
+        Case{"NegativeTiling", "\"tiling\" must be 0 or more metres"},
         Case{"../effects/x", "plain names only"}}) {
     SCOPED_TRACE(c.name);
     std::string problem = library.Library<MaterialRef>().Check(c.name);

@@ -3,7 +3,8 @@
 // The services a game scene runs on, set up as the runners set them up (the same function,
 // so the same order): the store (in memory, first-run set-up done), offline video ads,
 // silent audio, animation, navigation, scripted touch input, UI events and the scene loader
-// over the game's own content; the renderer draws nothing.
+// over the game's own content; the renderer draws nothing. The desktop's clock and its
+// notifications stay out: the stage's clock moves only when told, and reminders are recorded.
 
 #include <filesystem>
 #include <memory>
@@ -12,8 +13,10 @@
 #include "app/scene_services.h"
 #include "platform/content.h"
 #include "platform/input/scripted_input.h"
+#include "platform/notifications.h"
 #include "platform/preferences.h"
 #include "platform/scene_loading.h"
+#include "platform/wall_clock.h"
 
 namespace rw::testing {
 
@@ -34,6 +37,11 @@ class GameStage {
   ContentLibrary& content;
   ScriptedInput* input = nullptr;
   SceneLoader* loader = nullptr;
+  /// 2026-12-25 10:00 at UTC+1 until moved.
+  ManualWallClock clock{kStartTime};
+  RecordingNotifications notifications;
+
+  static constexpr WallTime kStartTime{1798189200, 3600};
 };
 
 }  // namespace rw::testing

@@ -14,6 +14,7 @@ bool Same(const NavGeometry& a, const NavGeometry& b) {
 struct LastBuild {
   NavGeometry geometry;
   NavMeshSettings settings;
+  TileGrid grid;
   dtNavMeshParams params{};
   std::vector<TileBytes> tiles;
   int polygonCount = 0;
@@ -32,6 +33,7 @@ std::unique_ptr<NavMesh::Data> RestoreLastBuild(const NavGeometry& geometry,
   }
   auto data = std::make_unique<NavMesh::Data>();
   data->settings = settings;
+  data->grid = lastBuild->grid;
   data->mesh.reset(dtAllocNavMesh());
   if (!data->mesh || dtStatusFailed(data->mesh->init(&lastBuild->params))) return nullptr;
   for (const TileBytes& bytes : lastBuild->tiles) {
@@ -50,9 +52,10 @@ std::unique_ptr<NavMesh::Data> RestoreLastBuild(const NavGeometry& geometry,
 }
 
 void KeepLastBuild(const NavGeometry& geometry, const NavMeshSettings& settings,
-                   const dtNavMeshParams& params, std::vector<TileBytes> tiles, int polygonCount) {
+                   const TileGrid& grid, const dtNavMeshParams& params,
+                   std::vector<TileBytes> tiles, int polygonCount) {
   std::lock_guard lock(lastBuildMutex);
-  lastBuild = LastBuild{geometry, settings, params, std::move(tiles), polygonCount};
+  lastBuild = LastBuild{geometry, settings, grid, params, std::move(tiles), polygonCount};
 }
 
 }  // namespace rw::nav

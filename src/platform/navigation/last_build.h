@@ -21,6 +21,7 @@ std::unique_ptr<NavMesh::Data> RestoreLastBuild(const NavGeometry& geometry,
 
 /// Remembers a successful build for the next RestoreLastBuild, replacing the one before.
 void KeepLastBuild(const NavGeometry& geometry, const NavMeshSettings& settings,
-                   const dtNavMeshParams& params, std::vector<TileBytes> tiles, int polygonCount);
+                   const TileGrid& grid, const dtNavMeshParams& params,
+                   std::vector<TileBytes> tiles, int polygonCount);
 
 }  // namespace rw::nav

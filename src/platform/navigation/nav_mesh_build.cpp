@@ -122,14 +122,7 @@ std::string CheckGridFits(const NavGeometry& geometry, const NavMeshSettings& se
   return {};
 }
 
-/// The grid every tile shares, in voxels and metres.
-struct Grid {
-  rcConfig config{};
-  float origin[3];
-  float top;  // highest geometry point, metres
-  int tilesX = 1;
-  int tilesZ = 1;
-};
+using Grid = nav::TileGrid;
 
 Grid MakeGrid(const NavGeometry& geometry, const NavMeshSettings& settings) {
   Grid grid;
@@ -177,31 +170,47 @@ std::vector<unsigned char> WalkableAreas(const NavGeometry& geometry, float maxS
   return areas;
 }
 
-/// Triangle numbers overlapping each tile's area with its border, row by row.
-std::vector<std::vector<int>> TrianglesPerTile(const NavGeometry& geometry, const Grid& grid) {
+/// The tiles, in both directions, whose area with its border the world span from `low`
+/// to `high` touches.
+struct TileSpan {
+  int x0, x1, z0, z1;
+};
+
+TileSpan TilesTouching(const Grid& grid, float lowX, float highX, float lowZ, float highZ) {
   const rcConfig& c = grid.config;
   const float tileWidth = c.tileSize * c.cs;
   const float border = c.borderSize * c.cs;
-  std::vector<std::vector<int>> tiles(static_cast<std::size_t>(grid.tilesX) * grid.tilesZ);
   auto tileOf = [&](float coordinate, float origin, int count) {
     return std::clamp(static_cast<int>(std::floor((coordinate - origin) / tileWidth)), 0,
                       count - 1);
   };
+  return {tileOf(lowX - border, grid.origin[0], grid.tilesX),
+          tileOf(highX + border, grid.origin[0], grid.tilesX),
+          tileOf(lowZ - border, grid.origin[2], grid.tilesZ),
+          tileOf(highZ + border, grid.origin[2], grid.tilesZ)};
+}
+
+TileSpan TilesOfTriangle(const NavGeometry& geometry, const Grid& grid, std::size_t t) {
+  float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
+  for (int k = 0; k < 3; ++k) {
+    const Vector3& v = geometry.vertices[geometry.triangles[3 * t + k]];
+    minX = std::min(minX, v.x);
+    maxX = std::max(maxX, v.x);
+    minZ = std::min(minZ, v.z);
+    maxZ = std::max(maxZ, v.z);
+  }
+  return TilesTouching(grid, minX, maxX, minZ, maxZ);
+}
+
+/// Triangle numbers overlapping each tile's area with its border, row by row.
+std::vector<std::vector<int>> TrianglesPerTile(const NavGeometry& geometry, const Grid& grid) {
+  std::vector<std::vector<int>> tiles(static_cast<std::size_t>(grid.tilesX) * grid.tilesZ);
   for (std::size_t t = 0; t < geometry.triangleCount(); ++t) {
-    float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
-    for (int k = 0; k < 3; ++k) {
-      const Vector3& v = geometry.vertices[geometry.triangles[3 * t + k]];
-      minX = std::min(minX, v.x);
-      maxX = std::max(maxX, v.x);
-      minZ = std::min(minZ, v.z);
-      maxZ = std::max(maxZ, v.z);
-    }
-    const int x0 = tileOf(minX - border, grid.origin[0], grid.tilesX);
-    const int x1 = tileOf(maxX + border, grid.origin[0], grid.tilesX);
-    const int z0 = tileOf(minZ - border, grid.origin[2], grid.tilesZ);
-    const int z1 = tileOf(maxZ + border, grid.origin[2], grid.tilesZ);
-    for (int z = z0; z <= z1; ++z) {
-      for (int x = x0; x <= x1; ++x) tiles[z * grid.tilesX + x].push_back(static_cast<int>(t));
+    const TileSpan span = TilesOfTriangle(geometry, grid, t);
+    for (int z = span.z0; z <= span.z1; ++z) {
+      for (int x = span.x0; x <= span.x1; ++x) {
+        tiles[z * grid.tilesX + x].push_back(static_cast<int>(t));
+      }
     }
   }
   return tiles;
@@ -491,9 +500,62 @@ NavMeshBuild NavMeshBuild::From(const NavGeometry& geometry, const NavMeshSettin
       data->polygonCount += tile.polygons;
     }
   }
-  nav::KeepLastBuild(geometry, settings, meshParams, std::move(packedTiles), data->polygonCount);
+  data->grid = grid;
+  nav::KeepLastBuild(geometry, settings, grid, meshParams, std::move(packedTiles),
+                     data->polygonCount);
   build.mesh.emplace(NavMesh(std::move(data)));
   return build;
+}
+
+std::string NavMeshBuild::RebuildArea(NavMesh& mesh, const NavGeometry& geometry, Vector3 low,
+                                      Vector3 high) {
+  NavMesh::Data* data = mesh.data_.get();
+  if (!data || !data->mesh || data->grid.tilesX == 0) return {};
+  std::string error = ValidateGeometry(geometry);
+  if (!error.empty()) return error;
+  const Grid& grid = data->grid;
+  const TileSpan span = TilesTouching(grid, std::min(low.x, high.x), std::max(low.x, high.x),
+                                      std::min(low.z, high.z), std::max(low.z, high.z));
+  const int columns = span.x1 - span.x0 + 1;
+  std::vector<std::vector<int>> perTile(static_cast<std::size_t>(columns) *
+                                        (span.z1 - span.z0 + 1));
+  for (std::size_t t = 0; t < geometry.triangleCount(); ++t) {
+    const TileSpan touched = TilesOfTriangle(geometry, grid, t);
+    for (int z = std::max(touched.z0, span.z0); z <= std::min(touched.z1, span.z1); ++z) {
+      for (int x = std::max(touched.x0, span.x0); x <= std::min(touched.x1, span.x1); ++x) {
+        perTile[(z - span.z0) * columns + (x - span.x0)].push_back(static_cast<int>(t));
+      }
+    }
+  }
+  const std::vector<unsigned char> walkable = WalkableAreas(geometry, data->settings.maxSlope);
+  const int maxPolys = 1 << (kTileAndPolygonBits -
+                             NextPowerOfTwoBits(static_cast<long long>(grid.tilesX) * grid.tilesZ));
+  rcContext context(false);
+  for (int z = span.z0; z <= span.z1; ++z) {
+    for (int x = span.x0; x <= span.x1; ++x) {
+      TileResult tile = BuildTile(context, geometry, grid, data->settings,
+                                  perTile[(z - span.z0) * columns + (x - span.x0)], walkable, x, z);
+      if (!tile.error.empty()) return tile.error;
+      if (tile.polygons > maxPolys) {
+        return "navigation mesh tile " + std::to_string(x) + "," + std::to_string(z) +
+               " has too many polygons; use a smaller tile size";
+      }
+      if (const dtMeshTile* old = data->mesh->getTileAt(x, z, 0); old && old->header) {
+        data->polygonCount -= old->header->polyCount;
+        --data->tileCount;
+        data->mesh->removeTile(data->mesh->getTileRef(old), nullptr, nullptr);
+      }
+      if (!tile.data) continue;
+      if (dtStatusFailed(
+              data->mesh->addTile(tile.data.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        return "navigation mesh: could not add tile " + std::to_string(x) + "," + std::to_string(z);
+      }
+      tile.data.release();  // the mesh frees it now
+      ++data->tileCount;
+      data->polygonCount += tile.polygons;
+    }
+  }
+  return {};
 }
 
 }  // namespace rw

@@ -121,6 +121,12 @@ void Navigation::SetNavMesh(NavMesh mesh) {
   state_->SetNavMesh(std::move(mesh));
 }
 
+std::string Navigation::RebuildArea(const NavGeometry& geometry, Vector3 low, Vector3 high) {
+  std::string error = NavMeshBuild::RebuildArea(state_->mesh, geometry, low, high);
+  state_->Replan();
+  return error;
+}
+
 std::string Navigation::BuildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings) {
   NavMeshBuild build = NavMeshBuild::From(geometry, settings);
   if (build.mesh) SetNavMesh(std::move(*build.mesh));
@@ -182,6 +188,16 @@ void Navigation::State::SetNavMesh(NavMesh replacement) {
   query = std::move(newQuery);
   crowd = std::move(newCrowd);
   for (NavMeshAgent* agent : agents) Place(*agent);
+}
+
+void Navigation::State::Replan() {
+  // Paths through the old tiles name polygons that are gone; a fresh place on the mesh
+  // searches them again.
+  for (NavMeshAgent* agent : agents) {
+    if (!agent->isOnNavMesh()) continue;
+    Unplace(*agent);
+    Place(*agent);
+  }
 }
 
 NavMeshHit Navigation::State::SamplePosition(Vector3 point, float radius, int areaMask) const {

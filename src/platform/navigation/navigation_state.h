@@ -16,6 +16,8 @@ struct Navigation::State {
   ~State();
 
   void SetNavMesh(NavMesh replacement);
+  /// After tiles were built again: every agent on the mesh is placed anew where it stands.
+  void Replan();
   NavMeshHit SamplePosition(Vector3 point, float radius, int areaMask) const;
   void Update(float deltaTime);
 

@@ -214,12 +214,17 @@ class Dispatcher final : public btCollisionDispatcher {
 template <class Visit>
 void ForEachQuietProxy(const btDbvt& tree, const btDbvtVolume& volume, Visit&& visit) {
   struct Policy final : btDbvt::ICollide {
-    explicit Policy(Visit& visit) : visit(visit) {}
+    Policy(Visit& visit, const btDbvtVolume& volume) : visit(visit), volume(volume) {}
     void Process(const btDbvtNode* leaf) override {
-      visit(*static_cast<btBroadphaseProxy*>(leaf->data));
+      // The leaf's box is loose; the proxy holds the shape's own bounds.
+      auto& proxy = *static_cast<btBroadphaseProxy*>(leaf->data);
+      if (TestAabbAgainstAabb2(proxy.m_aabbMin, proxy.m_aabbMax, volume.Mins(), volume.Maxs())) {
+        visit(proxy);
+      }
     }
     Visit& visit;
-  } policy(visit);
+    const btDbvtVolume& volume;
+  } policy(visit, volume);
   tree.collideTV(tree.m_root, volume, policy);
 }
 

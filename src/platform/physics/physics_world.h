@@ -77,6 +77,11 @@ class PhysicsWorld final : public SceneSystem {
   /// query that must see them now. Steps do this themselves.
   void SyncTransforms();
 
+  /// Puts the enabled bodies and colliders of a scene that is built but not yet awake into
+  /// the world as they are authored, so that a level can be queried without playing it
+  /// (the content checker). The scene's own callbacks never run.
+  void AttachAuthored(Scene& scene);
+
   void StepPhysics(float fixedDeltaTime) override;
   void OnObjectRemoved(SceneObject& object) override;
 

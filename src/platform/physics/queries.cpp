@@ -5,6 +5,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/physics/bullet_state.h"
+#include "platform/physics/exact_rays.h"
 #include "platform/physics/shapes.h"
 
 namespace rw {
@@ -232,6 +233,40 @@ class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
   QueryFilter filter_;
 };
 
+// Tests the ray against the object's shapes exactly and hands the collector what it
+// enters; false, testing nothing, when a shape is one only Bullet can test (a mesh).
+bool CastExactly(const btCollisionObject& object, const Ray& ray, RayCollector& collector) {
+  const btCollisionShape& shape = *object.getCollisionShape();
+  const btTransform& world = object.getWorldTransform();
+  auto test = [&](const btCollisionShape& part, const btTransform& placed, int child) {
+    physics_detail::RayEntry entry;
+    if (!physics_detail::EnterShape(part, placed, ray.from, ray.to, collector.m_closestHitFraction,
+                                    entry) ||
+        entry.fraction >= collector.m_closestHitFraction) {
+      return;
+    }
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult result(&object, child >= 0 ? &info : nullptr, entry.normal,
+                                            entry.fraction);
+    collector.addSingleResult(result, true);
+  };
+  if (physics_detail::HasExactRayTest(shape)) {
+    test(shape, world, -1);
+    return true;
+  }
+  if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+  const auto& compound = static_cast<const btCompoundShape&>(shape);
+  for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+    if (!physics_detail::HasExactRayTest(*compound.getChildShape(i))) return false;
+  }
+  for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+    test(*compound.getChildShape(i), world * compound.getChildTransform(i), i);
+  }
+  return true;
+}
+
 // Bullet's own rayTest visits every box along the whole ray, hit or not. Walking the
 // broadphase trees nearer child first and skipping what lies beyond the closest hit so
 // far makes a shot that strikes something near cost only the near part.
@@ -247,6 +282,13 @@ void WalkRay(const PhysicsWorld::Impl& impl, const Ray& ray, RayCollector& colle
   const btTransform to(btQuaternion::getIdentity(), ray.to);
   auto entry = [&](const btDbvtNode* node, btScalar& t) {
     const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+    return btRayAabb2(ray.from, inverse, signs, bounds, t, 0, collector.m_closestHitFraction);
+  };
+  // A hair of room, so that a ray that grazes the bounds still goes to the exact test.
+  const btVector3 room(1e-4f, 1e-4f, 1e-4f);
+  auto Crosses = [&](const btBroadphaseProxy& proxy) {
+    const btVector3 bounds[2] = {proxy.m_aabbMin - room, proxy.m_aabbMax + room};
+    btScalar t;
     return btRayAabb2(ray.from, inverse, signs, bounds, t, 0, collector.m_closestHitFraction);
   };
   // A balanced tree of a few thousand shapes is a few dozen levels deep; the spill
@@ -284,9 +326,11 @@ void WalkRay(const PhysicsWorld::Impl& impl, const Ray& ray, RayCollector& colle
       if (enter >= collector.m_closestHitFraction) continue;
       if (node->isleaf()) {
         auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
-        if (!collector.needsCollision(proxy)) continue;
+        // A leaf's box is looser than its proxy's, which bounds the shape itself.
+        if (!collector.needsCollision(proxy) || !Crosses(*proxy)) continue;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!collector.Worth(*object)) continue;
+        if (CastExactly(*object, ray, collector)) continue;
         btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                         object->getWorldTransform(), collector);
         continue;

@@ -173,14 +173,18 @@ void PhysicsWorld::Impl::PlaceQuiet(ColliderState& state) {
   btVector3 min, max;
   const btCollisionObject& object = *state.standalone;
   object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+  // The proxy keeps the exact bounds, the leaf a looser box that the shape may move about
+  // in: queries test the exact bounds of what the loose ones let through.
+  state.quietProxy.m_aabbMin = min;
+  state.quietProxy.m_aabbMax = max;
   btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
   if (!state.quietLeaf) {
     quietLayers |= 1u << state.key.layer;
     state.quietLeaf = quietTriggers.insert(volume, &state.quietProxy);
     return;
   }
-  // A little slack spares re-sorting the tree for every small sway of an animated limb.
-  constexpr btScalar kSlack = 0.05f;
+  // Slack spares re-sorting the tree for each step of a walking zombie's swaying limbs.
+  constexpr btScalar kSlack = 0.3f;
   quietTriggers.update(state.quietLeaf, volume, kSlack);
 }
 
@@ -262,6 +266,24 @@ void PhysicsWorld::Detach(Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  impl_->Sync();
+}
+
+void PhysicsWorld::AttachAuthored(Scene& scene) {
+  // Top down, bodies before colliders, as the objects would be enabled. A scene being built
+  // holds its roots inactive until it wakes, so below them each object's own flag counts.
+  auto attach = [this](auto& self, SceneObject& object) -> void {
+    for (Rigidbody* body : object.GetComponents<Rigidbody>()) {
+      if (body->enabled && !body->state_) Attach(*body);
+    }
+    for (Collider* collider : object.GetComponents<Collider>()) {
+      if (collider->enabled && !collider->state_) Attach(*collider);
+    }
+    for (SceneObject* child : object.transform.children()) {
+      if (child->activeSelf()) self(self, *child);
+    }
+  };
+  for (SceneObject* root : scene.RootObjects()) attach(attach, *root);
   impl_->Sync();
 }
 

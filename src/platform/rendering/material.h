@@ -23,6 +23,9 @@ struct Material {
   Color color{1, 1, 1, 1};                 ///< multiplies the texture; alpha < 1 blends
   std::shared_ptr<const Texture> texture;  ///< null: plain colour
   Color emission{0, 0, 0, 1};              ///< light the surface gives off, added unlit
+  /// Metres one repeat of the texture covers, laid on the surface from its world position
+  /// (level geometry of any size then shares one scale); 0 stretches it over the mesh's uv.
+  float tiling = 0;
 };
 
 using MaterialRef = std::shared_ptr<Material>;

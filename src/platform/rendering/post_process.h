@@ -38,11 +38,22 @@ struct PostProcessProfile {
     float intensity = 0.05f;  ///< 0 to 1
   };
 
+  /// Distance haze over the lit surfaces and the sky behind them. Not switched by the
+  /// graphics quality: the far walls are meant to fade at every level.
+  struct Fog {
+    bool enabled = false;
+    Color color{0.2f, 0.22f, 0.28f, 1};  ///< the haze, and the sky at the horizon
+    float density = 0.02f;               ///< per metre, >= 0; half hidden at about 0.83 / density
+    Color skyColor{0.05f, 0.06f, 0.1f, 1};  ///< the sky straight up
+    Color moonColor{0.6f, 0.65f, 0.8f, 1};  ///< the glow in the sky opposite the main light
+  };
+
   ColorGrading colorGrading;
   Bloom bloom;
   AmbientOcclusion ambientOcclusion;
   Vignette vignette;
   Grain grain;
+  Fog fog;
 
   bool anyEnabled() const {
     return colorGrading.enabled || bloom.enabled || ambientOcclusion.enabled || vignette.enabled ||

@@ -8,8 +8,10 @@ QualitySettings::QualitySettings()
     : levels_{{
           {"Fastest", 0.5f, false, 0, false, 1, 0, 100},
           {"Fast", 0.75f, false, 0, false, 1, 2, 300},
-          {"Good", 1.0f, false, 0, false, 2, 4, 1000},
-          {"Beautiful", 1.0f, true, 1024, false, 2, 8, 2000},
+          // The fog hides what the farther lamps would light: the middle levels light a
+          // frame with the nearest few only and spend the time on texture, fog and sky.
+          {"Good", 1.0f, false, 0, false, 2, 2, 1000},
+          {"Beautiful", 1.0f, true, 1024, false, 2, 4, 2000},
           {"Fantastic", 1.0f, true, 2048, true, 4, 8, 4000},
       }} {}
 

@@ -97,6 +97,12 @@ class FieldTable {
       field = v.get<int>();
     });
   }
+  FieldTable& Text(const char* key, std::string& field) {
+    return Add(key, [&field, this, key](const Json& v) {
+      if (!v.is_string()) Fail(key, "a text", v);
+      field = v.get<std::string>();
+    });
+  }
   FieldTable& Colour(const char* key, Color& field) {
     return Add(key, [&field, this, key](const Json& v) {
       field = ReadColor(v, where_ + ": \"" + key + "\"");
@@ -144,10 +150,24 @@ class FieldTable {
 MaterialRef ReadMaterial(const std::filesystem::path& path, std::string_view name) {
   auto material = std::make_shared<rw::Material>();
   material->name = name;
+  std::string texture;
   FieldTable(path.string())
       .Colour("color", material->color)
       .Colour("emission", material->emission)
+      .Text("texture", texture)
+      .Float("tiling", material->tiling)
       .Read(ReadJson(path));
+  if (!texture.empty()) {
+    material->texture = BuiltInTexture(texture);
+    if (!material->texture) {
+      throw RenderContentError(path.string() + ": \"texture\": no built-in texture named \"" +
+                               texture + "\"");
+    }
+  }
+  if (material->tiling < 0) {
+    throw RenderContentError(path.string() + ": \"tiling\" must be 0 or more metres, got " +
+                             std::to_string(material->tiling));
+  }
   return material;
 }
 
@@ -158,6 +178,7 @@ ProfileRef ReadProfile(const std::filesystem::path& path) {
   auto& ao = profile->ambientOcclusion;
   auto& vignette = profile->vignette;
   auto& grain = profile->grain;
+  auto& fog = profile->fog;
   FieldTable(path.string())
       .Object("colorGrading",
               [&](const Json& v, const std::string& where) {
@@ -203,6 +224,16 @@ ProfileRef ReadProfile(const std::filesystem::path& path) {
                     .Float("intensity", grain.intensity)
                     .Read(v);
               })
+      .Object("fog",
+              [&](const Json& v, const std::string& where) {
+                FieldTable(where)
+                    .Bool("enabled", fog.enabled)
+                    .Colour("color", fog.color)
+                    .Float("density", fog.density)
+                    .Colour("skyColor", fog.skyColor)
+                    .Colour("moonColor", fog.moonColor)
+                    .Read(v);
+              })
       .Read(ReadJson(path));
   return profile;
 }
@@ -226,6 +257,14 @@ ProfileRef AssetTraits<ProfileRef>::Read(const std::filesystem::path& folder,
                                          std::string_view name) {
   RequirePlainName("screen-effects profile", name);
   return ReadProfile(folder / (std::string(name) + ".json"));
+}
+
+std::string AssetTraits<TextureRef>::Check(Assets&, std::string_view name) {
+  if (name.empty() || BuiltInTexture(name)) return "";
+  std::string known;
+  for (std::string_view each : BuiltInTextureNames())
+    known += (known.empty() ? "" : ", ") + std::string(each);
+  return "no texture named \"" + std::string(name) + "\" (the textures are " + known + ")";
 }
 
 std::string AssetTraits<MeshRef>::Check(Assets&, std::string_view name) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/assets.h"
+#include "platform/rendering/built_in_textures.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/mesh.h"
 #include "platform/rendering/post_process.h"
@@ -40,6 +41,15 @@ struct AssetTraits<MeshRef> {
   static constexpr std::string_view kKind = "mesh";
   static void Assign(Assets&, MeshRef& value, std::string_view name) {
     value = PrimitiveMesh(name);
+  }
+  static std::string Check(Assets& assets, std::string_view name);
+};
+
+template <>
+struct AssetTraits<TextureRef> {
+  static constexpr std::string_view kKind = "texture";
+  static void Assign(Assets&, TextureRef& value, std::string_view name) {
+    value = name.empty() ? nullptr : BuiltInTexture(name);
   }
   static std::string Check(Assets& assets, std::string_view name);
 };

@@ -12,6 +12,11 @@ float Slider::Constrain(float value) const {
   const float high = std::max(minValue, maxValue);
   if (std::isnan(value)) value = low;
   value = std::clamp(value, low, high);
+  if (step > 0 && !wholeNumbers) {
+    // In double, so 15 steps of 0.05 read back as 0.75 and not 0.75000006.
+    const double snapped = std::nearbyint(static_cast<double>(value) / step) * step;
+    return std::clamp(static_cast<float>(snapped), low, high);
+  }
   if (!wholeNumbers) return value;
   const float whole = std::nearbyint(value);
   if (whole < low) return std::ceil(low);

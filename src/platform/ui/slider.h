@@ -19,6 +19,8 @@ class Slider : public Component {
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
+  /// When > 0 (and not whole numbers), values snap to multiples of it, halves to even.
+  float step = 0;
   bool interactable = true;
   UiHandlers<float> onValueChanged;
 

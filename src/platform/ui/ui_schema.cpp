@@ -1,4 +1,5 @@
 #include "platform/joystick.h"
+#include "platform/rendering/render_assets.h"
 #include "platform/schema.h"
 #include "platform/ui.h"
 
@@ -55,6 +56,7 @@ void Graphic::Describe(Schema<Graphic>& s) {
 
 void Image::Describe(Schema<Image>& s) {
   s.Inherit<Graphic>();
+  s.Field("sprite", &Image::sprite);
   s.Field("type", &Image::type);
   s.Field("fillMethod", &Image::fillMethod);
   s.Field("fillAmount", &Image::fillAmount);
@@ -86,6 +88,7 @@ void Slider::Describe(Schema<Slider>& s) {
   s.Field("minValue", &Slider::minValue);
   s.Field("maxValue", &Slider::maxValue);
   s.Field("wholeNumbers", &Slider::wholeNumbers);
+  s.Field("step", &Slider::step);
   s.Field("interactable", &Slider::interactable);
   s.Field("value", &Slider::value_);
   s.Field("onValueChanged", &Slider::onValueChanged);

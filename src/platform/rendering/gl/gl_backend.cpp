@@ -43,6 +43,7 @@ void DescribeVertex(VertexArray& array, Buffer& buffer, int positionSize) {
 
 GlBackend::GlBackend()
     : lit_((RequireContext(), "lit"), shaders::kLitVertex, shaders::kLitFragment),
+      sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment),
       effect_("effect", shaders::kEffectVertex, shaders::kEffectFragment),
       prefilter_("bloom prefilter", shaders::kFullscreenVertex, shaders::kBloomPrefilterFragment),
@@ -76,6 +77,9 @@ void GlBackend::DrawFrame(const Frame& frame, const QualityLevel& quality, int s
   const int width = std::max(1, static_cast<int>(std::lround(screenWidth * scale)));
   const int height = std::max(1, static_cast<int>(std::lround(screenHeight * scale)));
   targets_.Ensure(width, height, std::clamp(quality.msaaSamples, 1, 4));
+
+  // The lit shader's shadow sampler needs a depth map even in a frame without shadows.
+  if (shadowTarget_.resolution() == 0) shadowTarget_.Ensure(1);
 
   const FrameView* graded = nullptr;
   std::optional<Matrix4> lightViewProjection;

@@ -13,12 +13,16 @@
 
 namespace rw::gl {
 
-/// Per-instance data of a mesh draw, as the lit shader's attributes 3 to 8 read it.
+/// Per-instance data of a mesh draw, as the lit shader's attributes 3 to 9 read it.
 struct Instance {
   float model[16];
   float color[4];
   float emission[4];  ///< a: receives shadows
+  float surface[4] = {0, 0, 0,
+                      0};  ///< x: metres per texture repeat laid from the world, 0: mesh uv
 };
+/// The vec4 attributes an instance fills, from location 3 on.
+inline constexpr unsigned kInstanceAttributes = sizeof(Instance) / (4 * sizeof(float));
 
 /// Consecutive instances that one instanced draw call covers.
 struct Batch {
@@ -68,6 +72,7 @@ class GlBackend final : public RenderBackend {
   void DrawBatches(const std::vector<Batch>& batches);
   void DrawMeshes(const Frame& frame, const FrameView& view, const QualityLevel& quality,
                   const Matrix4& lightViewProjection, bool shadowsOn);
+  void DrawSky(const Frame& frame, const FrameView& view, const PostProcessProfile::Fog& fog);
   std::optional<Matrix4> DrawShadowMap(const Frame& frame, const FrameView& view,
                                        const QualityLevel& quality);
   // Particles and ribbons (effects_pass.cpp).
@@ -80,7 +85,7 @@ class GlBackend final : public RenderBackend {
   // UI (ui_pass.cpp).
   void FlushUi();
 
-  ShaderProgram lit_, shadow_, effect_, prefilter_, blur_, composite_, ui_;
+  ShaderProgram lit_, sky_, shadow_, effect_, prefilter_, blur_, composite_, ui_;
   MeshCache meshes_;
   TextureCache textures_;
   Texture white_;

@@ -81,7 +81,10 @@ void ShadowTarget::Ensure(int resolution) {
   if (resolution == resolution_) return;
   resolution_ = resolution;
   depth_ = MakeTargetTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, resolution,
-                             resolution, GL_NEAREST);
+                             resolution, GL_LINEAR);
+  // Read as a shadow sampler: lookups compare and filter in the texture unit.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   framebuffer_ = MakeFramebuffer();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_.get(), 0);

@@ -28,9 +28,11 @@ class SceneTargets {
   Renderbuffer multisampledColor_, multisampledDepth_;
 };
 
-/// The depth map the main directional light renders for shadows.
+/// The depth map the main directional light renders for shadows, read with comparison.
 class ShadowTarget {
  public:
+  /// Rebuilds only when the resolution changed. A frame without shadows still binds a
+  /// one-texel map, as the lit shader's shadow sampler needs a depth texture.
   void Ensure(int resolution);
   void Bind() const;
   int resolution() const { return resolution_; }

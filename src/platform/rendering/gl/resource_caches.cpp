@@ -9,7 +9,7 @@ namespace {
 
 void BindInstanceAttributes(GLuint instanceBuffer) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  for (GLuint i = 0; i < 6; ++i) {
+  for (GLuint i = 0; i < kInstanceAttributes; ++i) {
     glEnableVertexAttribArray(3 + i);
     glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<const void*>(i * 4 * sizeof(float)));
@@ -62,6 +62,12 @@ GLuint TextureCache::Get(const std::shared_ptr<const rw::Texture>& texture) {
   Entry entry{texture,
               complete ? UploadTexture(texture->width, texture->height, texture->rgba.data(), false)
                        : UploadTexture(1, 1, white, false)};
+  // Surfaces repeat their texture and see it from afar: wrap it and give it mipmaps (the
+  // nearest level, which costs a software renderer no more than one plain lookup).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glGenerateMipmap(GL_TEXTURE_2D);
   auto [at, inserted] = entries_.insert_or_assign(texture.get(), std::move(entry));
   return at->second.name.get();
 }

@@ -62,14 +62,16 @@ void GlBackend::BuildBatches(const Frame& frame, const FrameView* view, bool sha
     if (planes && !Visible(*planes, draw)) continue;
     chosen.push_back(&draw);
   }
-  std::stable_sort(chosen.begin(), chosen.end(), [](const MeshDraw* a, const MeshDraw* b) {
-    const void* ta = a->material->texture.get();
-    const void* tb = b->material->texture.get();
+  std::stable_sort(chosen.begin(), chosen.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+    const void* ta = shadowCasters ? nullptr : a->material->texture.get();
+    const void* tb = shadowCasters ? nullptr : b->material->texture.get();
     return std::tie(a->mesh, a->range.firstIndex, ta) < std::tie(b->mesh, b->range.firstIndex, tb);
   });
   for (const MeshDraw* draw : chosen) {
-    GLuint texture =
-        draw->material->texture ? textures_.Get(draw->material->texture) : white_.get();
+    // The depth of a shadow caster does not depend on its texture, so casters batch by mesh.
+    GLuint texture = draw->material->texture && !shadowCasters
+                         ? textures_.Get(draw->material->texture)
+                         : white_.get();
     const MeshBuffers& buffers = meshes_.Get(draw->mesh, instanceBuffer_.get());
     if (batches.empty() || batches.back().mesh != &buffers || batches.back().texture != texture ||
         batches.back().range.firstIndex != draw->range.firstIndex) {
@@ -81,6 +83,7 @@ void GlBackend::BuildBatches(const Frame& frame, const FrameView* view, bool sha
     std::memcpy(instance.color, glm::value_ptr(draw->material->color), sizeof instance.color);
     Vector4 emission(Vector3(draw->material->emission), draw->receiveShadows ? 1.0f : 0.0f);
     std::memcpy(instance.emission, glm::value_ptr(emission), sizeof instance.emission);
+    instance.surface[0] = draw->material->texture ? std::max(0.0f, draw->material->tiling) : 0.0f;
     instances_.push_back(instance);
   }
 }
@@ -93,7 +96,7 @@ void GlBackend::DrawBatches(const std::vector<Batch>& batches) {
   glActiveTexture(GL_TEXTURE0);
   for (const Batch& batch : batches) {
     glBindVertexArray(batch.mesh->array.get());
-    for (GLuint i = 0; i < 6; ++i) {
+    for (GLuint i = 0; i < kInstanceAttributes; ++i) {
       glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             reinterpret_cast<const void*>(batch.firstInstance * sizeof(Instance) +
                                                           i * 4 * sizeof(float)));
@@ -156,7 +159,12 @@ void GlBackend::DrawMeshes(const Frame& frame, const FrameView& view, const Qual
   lit_.Set("uShadowMode", shadowsOn ? (quality.softShadows ? 2 : 1) : 0);
   lit_.Set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, quality.shadowResolution)));
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowTarget_.depth() : white_.get());
+  glBindTexture(GL_TEXTURE_2D, shadowTarget_.depth());
+  lit_.Set("uCameraPosition", view.position);
+  const PostProcessProfile::Fog* fog =
+      view.profile && view.profile->fog.enabled ? &view.profile->fog : nullptr;
+  lit_.Set("uFog",
+           fog ? Vector4(Vector3(fog->color), std::max(0.0f, fog->density)) : Vector4(0, 0, 0, 0));
 
   Vector3 sunDirection{0, -1, 0}, sunRadiance{0, 0, 0};
   std::vector<const LightDraw*> points;
@@ -198,6 +206,8 @@ void GlBackend::DrawMeshes(const Frame& frame, const FrameView& view, const Qual
   BuildBatches(frame, &view, false, false, batches_);
   DrawBatches(batches_);
 
+  if (fog) DrawSky(frame, view, *fog);
+
   BuildBatches(frame, &view, false, true, batches_);
   if (!batches_.empty()) {
     glEnable(GL_BLEND);
@@ -207,6 +217,27 @@ void GlBackend::DrawMeshes(const Frame& frame, const FrameView& view, const Qual
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+}
+
+void GlBackend::DrawSky(const Frame& frame, const FrameView& view,
+                        const PostProcessProfile::Fog& fog) {
+  sky_.Use();
+  sky_.Set("uInverseViewProjection", glm::inverse(view.projection * view.view));
+  sky_.Set("uHorizon", Vector3(fog.color));
+  sky_.Set("uZenith", Vector3(fog.skyColor));
+  Vector3 moon{0, 1, 0};
+  if (!frame.lights.empty() && frame.lights.front().type == LightType::Directional) {
+    moon = -glm::normalize(frame.lights.front().direction);
+  }
+  sky_.Set("uMoonDirection", moon);
+  sky_.Set("uMoonColor", Vector3(fog.moonColor));
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  FullscreenTriangle();
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
 }
 
 }  // namespace rw::gl

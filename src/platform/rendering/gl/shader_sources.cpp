@@ -12,6 +12,7 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;  // a: 1 when the surface receives shadows
+layout(location = 9) in vec4 aSurface;   // x: metres per repeat of a world-laid texture, 0: mesh uv
 
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
@@ -33,6 +34,12 @@ void main() {
   vNormal = normalize(linear * (aNormal / max(scale2, vec3(1e-8))));
   vWorldPosition = world.xyz;
   vUv = aUv;
+  if (aSurface.x > 0.0) {
+    // Laid on from the side the face looks to, so boxes of any size share one scale.
+    vec3 a = abs(vNormal);
+    vec2 plane = a.y >= max(a.x, a.z) ? world.xz : (a.x >= a.z ? world.zy : world.xy);
+    vUv = plane / aSurface.x;
+  }
   vColor = aColor;
   vEmission = aEmission;
   vShadowPosition = uLightViewProjection * world;
@@ -49,7 +56,6 @@ in vec4 vEmission;
 in vec4 vShadowPosition;
 
 uniform sampler2D uTexture;
-uniform sampler2D uShadowMap;
 uniform int uShadowMode;  // 0 none, 1 hard, 2 filtered
 uniform float uShadowTexel;
 uniform vec3 uAmbient;
@@ -58,23 +64,28 @@ uniform vec3 uSunRadiance;
 uniform int uPointCount;
 uniform vec3 uPointPosition[8];
 uniform vec4 uPointRadianceRange[8];
+uniform vec3 uCameraPosition;
+uniform vec4 uFog;  // rgb: colour, a: density per metre; 0: no fog
 
 layout(location = 0) out vec4 fragColor;
 
-float ShadowAt(vec2 uv, float depth) {
-  return depth - 0.0015 > texture(uShadowMap, uv).r ? 0.0 : 1.0;
-}
+// The map compares in hardware and filters the four nearest results, so one tap already
+// gives an edge a texel wide instead of a stair step.
+uniform sampler2DShadow uShadowMap;
 
 float SunVisibility() {
   if (uShadowMode == 0 || vEmission.a < 0.5) return 1.0;
   vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  if (uShadowMode == 1) return ShadowAt(p.xy, p.z);
+  p.z -= 0.0015;
+  if (uShadowMode == 1) return texture(uShadowMap, p);
   float lit = 0.0;
-  for (int y = -1; y <= 1; ++y) {
-    for (int x = -1; x <= 1; ++x) lit += ShadowAt(p.xy + vec2(x, y) * uShadowTexel, p.z);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) {
+      lit += texture(uShadowMap, p + vec3((vec2(x, y) - 0.5) * 1.5 * uShadowTexel, 0.0));
+    }
   }
-  return lit / 9.0;
+  return lit * 0.25;
 }
 
 void main() {
@@ -92,7 +103,41 @@ void main() {
     light += uPointRadianceRange[i].rgb * max(dot(n, toLight / max(distance, 1e-4)), 0.0) *
              fade * fade;
   }
-  fragColor = vec4(albedo.rgb * light + vEmission.rgb, albedo.a);
+  vec3 colour = albedo.rgb * light + vEmission.rgb;
+  float distance = length(vWorldPosition - uCameraPosition) * uFog.a;
+  colour = mix(colour, uFog.rgb, 1.0 - exp(-distance * distance));
+  fragColor = vec4(colour, albedo.a);
+}
+)";
+
+// Drawn after the opaque meshes at the far plane, so only the pixels nothing covers pay
+// for it: fog colour at the horizon rising to the sky colour, a moon's glow opposite the sun.
+const char* const kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+  vec4 near = uInverseViewProjection * vec4(corner, -1.0, 1.0);
+  vDirection = far.xyz / far.w - near.xyz / near.w;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vDirection;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uMoonDirection;
+uniform vec3 uMoonColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 d = normalize(vDirection);
+  float up = clamp(d.y, 0.0, 1.0);
+  vec3 sky = mix(uHorizon, uZenith, sqrt(up));
+  float moon = max(dot(d, uMoonDirection), 0.0);
+  sky += uMoonColor * (pow(moon, 600.0) * 2.0 + pow(moon, 24.0) * 0.25);
+  fragColor = vec4(sky, 1.0);
 }
 )";
 

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace rw {
+
+class ComponentRegistry;
+
+/// Adds Barricade.
+void RegisterBarricadeComponents(ComponentRegistry& registry);
+
+}  // namespace rw

@@ -1,0 +1,49 @@
+#include "weapons/blood_splat.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "platform/layer_mask.h"
+#include "platform/math.h"
+#include "platform/physics.h"
+
+namespace rw {
+namespace {
+
+constexpr float kLift = 0.015f;  // metres off the surface, so the stain does not flicker in it
+
+// A share in [0, 1) from where the stain lands: stains vary without taking draws from the
+// game's random source, whose queued values belong to the shots.
+float Variation(Vector3 at, float salt) {
+  const float x = std::sin(glm::dot(at, Vector3{12.9898f, 78.233f, 37.719f}) + salt) * 43758.5453f;
+  return x - std::floor(x);
+}
+
+}  // namespace
+
+void BloodSplat::OnFirstFrame() {
+  Transform& stain = transform();
+  const Transform* spray = stain.parent();
+  const Vector3 from = spray ? spray->position() : stain.position();
+  // The spray faces back along the shot; the wall the shot would have hit lies behind it.
+  const Vector3 behind = spray ? -spray->forward() : Vector3{0, -1, 0};
+  const LayerMask level = LayerMask::Of({layers::kDefault});
+  const PhysicsWorld& physics = PhysicsWorld::Of(scene());
+  std::optional<RaycastHit> surface = physics.Raycast(from, behind, reach, level);
+  if (!surface) surface = physics.Raycast(from, {0, -1, 0}, reach, level);
+  if (!surface) {
+    scene().Remove(object());
+    return;
+  }
+  stain.SetParent(nullptr, false);
+  stain.localPosition = surface->point + surface->normal * kLift;
+  // The quad faces -z; turned about the normal so stains do not repeat.
+  const Vector3 normal = surface->normal;
+  const Quaternion flat = LookRotation(-normal, std::abs(normal.y) > 0.9f ? kForward : kUp);
+  stain.localRotation = flat * Euler(0, 0, 360 * Variation(surface->point, 1));
+  const float size = minSize + (maxSize - minSize) * Variation(surface->point, 2);
+  stain.localScale = {size, size, size};
+  scene().Remove(object(), seconds);
+}
+
+}  // namespace rw

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "controls/pause_screen.h"
+#include "controls/touchscreen_controller.h"
+#include "platform/ui.h"
+#include "support/shipped_yard.h"
+#include "weapons/player_shoot.h"
+
+namespace rw::testing {
+namespace {
+
+// The thumb controls of the shipped HUD, by path below the HUD.
+constexpr const char* kThumbControls[] = {"Playing/ReloadButton",       "Playing/AimButton",
+                                          "Playing/SwitchWeaponButton", "Playing/SprintButton",
+                                          "Playing/HealButton",         "Playing/PauseButton",
+                                          "Playing/ShootJoystick"};
+
+// Whether anything of that HUD object is drawn.
+bool Drawn(ShippedYard& yard, std::string_view path) {
+  for (const Graphic* graphic : yard.Hud(path).GetComponentsInChildren<Graphic>()) {
+    if (graphic->isActiveAndEnabled() && graphic->color.a > 0) return true;
+  }
+  return false;
+}
+
+struct Phone {
+  Vector2 pixels;
+  float inches;  // the screen's diagonal
+};
+
+TEST(ShippedHudLook, ThumbControlsAreAtLeast48DpOnFiveAndSixAndAHalfInchPhones) {
+  for (const Phone phone : {Phone{{1280, 720}, 5.0f}, Phone{{2400, 1080}, 6.5f}}) {
+    SCOPED_TRACE(phone.pixels.x);
+    ShippedYard yard(phone.pixels);
+    yard.Step();
+    const float pixelsPerDp = std::hypot(phone.pixels.x, phone.pixels.y) / phone.inches / 160;
+    for (const char* path : kThumbControls) {
+      SCOPED_TRACE(path);
+      const Rect area = yard.Hud(path).GetComponent<RectTransform>()->screenRect();
+      EXPECT_GE(std::min(area.size().x, area.size().y) / pixelsPerDp, 48);
+    }
+  }
+}
+
+TEST(ShippedHudLook, KeyboardAndMouseHideTheTouchControlsBehindAKeyLegendAndTBringsThemBack) {
+  ShippedYard yard;
+  yard.Step();
+  ASSERT_TRUE(Drawn(yard, "Playing/ReloadButton"));
+  EXPECT_FALSE(yard.Hud("Playing/KeyLegend").activeInHierarchy()) << "touch mode shows no keys";
+
+  yard.input().KeyPress(Key::T, yard.now());
+  yard.Step(2);
+  for (const char* path : kThumbControls) {
+    if (std::string_view(path) != "Playing/HealButton") {
+      EXPECT_FALSE(Drawn(yard, path)) << path << " still covers the screen";
+    }
+  }
+  EXPECT_TRUE(Drawn(yard, "Playing/KeyLegend"));
+  EXPECT_TRUE(Drawn(yard, "Playing/HealButton")) << "healing has no key";
+  const auto front = RaycastAll(yard.world.scene(), yard.Centre("Playing/ReloadButton"));
+  EXPECT_TRUE(front.empty() || front.front().object->name != "ReloadButton");
+  // Hidden, the fire stick still fires from the mouse.
+  yard.input().MouseDown(MouseButton::Left, {960, 540}, yard.now());
+  yard.Step(2);
+  EXPECT_TRUE(yard.player().GetComponent<PlayerShoot>()->shooting);
+  yard.input().MouseUp(MouseButton::Left, {960, 540}, yard.now());
+
+  yard.input().KeyPress(Key::T, yard.now());
+  yard.Step(2);
+  EXPECT_TRUE(Drawn(yard, "Playing/ReloadButton"));
+  EXPECT_FALSE(yard.Hud("Playing/KeyLegend").activeInHierarchy());
+}
+
+TEST(ShippedHudLook, EscapeStopsTheLevelUnderThePauseScreenAndResumePlaysOn) {
+  ShippedYard yard;
+  yard.Step(5);
+  const PauseScreen& pause = *yard.Hud("").GetComponent<PauseScreen>();
+  yard.input().KeyPress(Key::Escape, yard.now());
+  yard.Step();
+  ASSERT_TRUE(pause.paused);
+  EXPECT_TRUE(yard.Hud("Pause").activeInHierarchy());
+  EXPECT_NE(ShownText(yard.Hud("Pause"), "PAUSED"), nullptr);
+  const double stopped = yard.world.time().time;
+  // Held fire and a walk do nothing while paused.
+  yard.input().KeyDown(Key::W, yard.now());
+  yard.input().MouseDown(MouseButton::Left, {960, 540}, yard.now());
+  const Vector3 at = yard.player().transform.position();
+  yard.StepSeconds(1);
+  EXPECT_EQ(yard.world.time().time, stopped);
+  EXPECT_EQ(yard.player().transform.position(), at);
+  EXPECT_FALSE(yard.player().GetComponent<PlayerShoot>()->shooting);
+  yard.input().KeyUp(Key::W, yard.now());
+  yard.input().MouseUp(MouseButton::Left, {960, 540}, yard.now());
+
+  yard.input().Tap(0, yard.Centre("Pause/ResumeButton"), yard.now());
+  yard.Step(3);
+  EXPECT_FALSE(pause.paused);
+  EXPECT_FALSE(yard.Hud("Pause").activeInHierarchy());
+  EXPECT_GT(yard.world.time().time, stopped);
+  EXPECT_TRUE(yard.player().GetComponent<PlayerShoot>()->enabled);
+
+  // The pause button on the HUD opens the same screen for a thumb.
+  yard.input().Tap(0, yard.Centre("Playing/PauseButton"), yard.now());
+  yard.Step(3);
+  EXPECT_TRUE(pause.paused);
+}
+
+}  // namespace
+}  // namespace rw::testing
