@@ -202,6 +202,14 @@ NavMeshBuild NavMeshBuild::From(const NavGeometry& geometry, const NavMeshSettin
   return build;
 }
 
+// The page's mesh is a single tile, so a changed area builds the whole level again.
+std::string NavMeshBuild::RebuildArea(NavMesh& mesh, const NavGeometry& geometry, Vector3,
+                                      Vector3) {
+  NavMeshBuild build = From(geometry, mesh.settings());
+  if (build.mesh) mesh = std::move(*build.mesh);
+  return build.error;
+}
+
 Navigation::Navigation(Scene& scene, CrowdSettings crowd)
     : scene_(scene), state_(std::make_unique<State>()) {
   crowd.maxAgents = std::max(crowd.maxAgents, 1);
@@ -219,6 +227,11 @@ Navigation& Navigation::Install(Scene& scene) {
 }
 void Navigation::SetNavMesh(NavMesh mesh) {
   state_->SetNavMesh(std::move(mesh));
+}
+// The crowd is set up again on the new mesh and every agent searches its path anew from
+// where it stands.
+std::string Navigation::RebuildArea(const NavGeometry& geometry, Vector3, Vector3) {
+  return BuildNavMesh(geometry, state_->mesh.settings());
 }
 std::string Navigation::BuildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings) {
   NavMeshBuild build = NavMeshBuild::From(geometry, settings);
