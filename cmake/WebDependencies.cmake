@@ -70,6 +70,8 @@ add_link_options(-fexceptions)
 # replaced by the backend in web/platform/, which drives the page's navigation module.
 set(ROTWALKER_DETOUR_SOURCES
     "platform/navigation/(navigation|nav_mesh|nav_mesh_agent|nav_mesh_build|last_build)\\.cpp$")
+# Nor does it start programs: the page opens addresses itself (web/platform/).
+set(ROTWALKER_DESKTOP_ONLY_SOURCES "platform/application/desktop_application\\.cpp$")
 file(GLOB ROTWALKER_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_CURRENT_LIST_DIR}/../web/platform/*.cpp)
 add_library(recastnavigation INTERFACE)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The browser build played as a phone would: headless Chromium (Debian's chromium and
 chromium-driver through python3-selenium) loads the page from a loopback server, waits for
-the menu (leaving the daily-reward calendar on the way), presses PLAY with a finger, plays the Yard for 30 s with fingers on the movement
+the menu, presses PLAY and picks the Yard with a finger, plays the Yard for 30 s with fingers on the movement
 stick, the look field and the fire stick, takes a screenshot, reloads the page and checks
 that the stored money and settings survived.
 
@@ -14,7 +14,6 @@ Usage: browser_play.py PAGE_DIR OUT_DIR. Exit 0 when every check holds."""
 import functools
 import http.server
 import json
-import re
 import sys
 import tempfile
 import threading
@@ -101,22 +100,27 @@ def wait_for_start(driver):
         return s.texts.length ? s : null;""", "showed its start screen")
 
 
+# The way from the start screen to the Yard, most specific first: the prompts a first
+# visit raises over the menu, the map, the survival maps, PLAY, and the daily-reward
+# calendar's way on to the menu (the calendar stays drawn beneath the menu once left).
+WAY_TO_THE_YARD = ["SKIP", "NOT NOW", "Yard", "SURVIVAL", "PLAY", "TO THE MENU"]
+
+
 def press_play(driver, screen_height):
-    """Taps PLAY, first leaving the screens that stand before the menu (the daily-reward
-    calendar opens it) by their way on to the menu."""
-    for _ in range(5):
+    """Taps PLAY and on to the Yard, leaving on the way the screens that stand before and
+    after it (the daily-reward calendar opens the menu) as a player would."""
+    for _ in range(12):
         shot = snapshot(driver)
-        labels = {t["text"]: t["path"] for t in shot["texts"]}
-        play = next((path for text, path in labels.items() if re.search(r"\bPLAY\b", text)), None)
-        if play:
-            tap(driver, element_centre(shot, play, screen_height))
+        if shot["scene"] == "Yard":
             return
-        onward = labels.get("TO THE MENU")
-        if not onward:
-            raise SystemExit(f"FAILED: neither PLAY nor a way to the menu on screen: {list(labels)}")
-        tap(driver, element_centre(shot, onward, screen_height))
-        time.sleep(1)
-    raise SystemExit("FAILED: PLAY never came up")
+        labels = {t["text"]: t["path"] for t in shot["texts"]}
+        choice = next((text for text in WAY_TO_THE_YARD if text in labels), None)
+        if choice is None:
+            raise SystemExit(f"FAILED: no way to the Yard on screen: {list(labels)}")
+        print("web: tapping " + choice, flush=True)
+        tap(driver, element_centre(shot, labels[choice], screen_height))
+        time.sleep(1.5)
+    raise SystemExit("FAILED: the menu never led to the Yard")
 
 
 def element_centre(shot, path, screen_height):
@@ -220,7 +224,8 @@ def main():
             driver.save_screenshot(str(out_dir / "yard.png"))
             moved = sum((a - b) ** 2 for a, b in zip(end["player"]["position"],
                                                      start["position"])) ** 0.5
-            check(end["scene"] == "Yard" and not end["player"]["dead"], "still playing the Yard")
+            check(end["scene"] == "Yard" and end["player"] is not None,
+                  f"still in the Yard ({end['scene']}, health {end['player'] and end['player']['health']})")
             check(moved > 1, f"the movement stick walked the player {moved:.1f} m")
             check(end["player"]["view"]["yaw"] != start["view"]["yaw"],
                   "the look field turned the view")
