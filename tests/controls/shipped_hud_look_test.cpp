@@ -108,7 +108,7 @@ TEST(ShippedHudLook, EscapeStopsTheLevelUnderThePauseScreenAndResumePlaysOn) {
   EXPECT_TRUE(pause.paused);
 }
 
-TEST(ShippedHudLook, SettingsOnThePauseScreenLeavesThePauseForTheSettingsScreen) {
+TEST(ShippedHudLook, SettingsOnThePauseScreenOpensTheSettingsWhichEscapeCloses) {
   ShippedYard yard;
   yard.Step(5);
   const PauseScreen& pause = *yard.Hud("").GetComponent<PauseScreen>();
@@ -123,6 +123,14 @@ TEST(ShippedHudLook, SettingsOnThePauseScreenLeavesThePauseForTheSettingsScreen)
   ASSERT_NE(settings->graphicsMenu.get(), nullptr);
   EXPECT_TRUE(settings->graphicsMenu->activeInHierarchy());
   EXPECT_FLOAT_EQ(yard.world.time().timeScale, 0.05f);
+
+  // Escape then closes the settings as a back button would, without pausing underneath.
+  yard.input().KeyPress(Key::Escape, yard.now());
+  yard.Step(2);
+  EXPECT_FALSE(settings->graphicsMenu->activeInHierarchy());
+  EXPECT_FALSE(pause.paused);
+  EXPECT_FALSE(yard.Hud("Pause").activeInHierarchy());
+  EXPECT_FLOAT_EQ(yard.world.time().timeScale, 1.0f);
 }
 
 }  // namespace
