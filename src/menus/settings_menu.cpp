@@ -89,6 +89,14 @@ void SettingsMenu::FrameTick() {
   fps = deltaTime > 0 ? 1.0f / deltaTime : 0.0f;
 }
 
+void SettingsMenu::LateTick() {
+  // Escape closes the level's screen as the phone's back button would. Late, so the pause
+  // screen has already seen the HUD switched off this frame and leaves the key alone.
+  if (menuSettings) return;
+  const Input* input = Input::Of(scene());
+  if (input && input->GetKeyDown(Key::Escape)) ExitSettingsMenu();
+}
+
 void SettingsMenu::LoadControls() {
   PreferenceStore* store = PreferenceStore::Of(scene());
   if (!store) return;

@@ -53,6 +53,7 @@ class SettingsMenu : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void FrameTick() override;
+  void LateTick() override;
 
   void SetTargetFps(float targetFps);
   void SetSensitivity(float sensitivity);
