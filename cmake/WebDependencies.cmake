@@ -9,6 +9,13 @@ if(NOT EXISTS "${ROTWALKER_WEB_DEPS}/lib/libSDL2.a")
                       "'make web' builds them (web/build-deps).")
 endif()
 
+set(ROTWALKER_WEB_NAVIGATION "" CACHE PATH
+    "Where scripts/install-deps web unpacked the page's navigation library")
+if(NOT EXISTS "${ROTWALKER_WEB_NAVIGATION}/wasm/dist/recast-navigation.wasm.js")
+  message(FATAL_ERROR "The navigation library is missing from '${ROTWALKER_WEB_NAVIGATION}': "
+                      "run scripts/install-deps web.")
+endif()
+
 # Only the header-only libraries' own folders are shared with the browser build: the rest
 # of /usr/include is the desktop's C library.
 set(host_headers ${CMAKE_BINARY_DIR}/host-headers)
@@ -59,8 +66,8 @@ add_compile_options(
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
-# The browser has no build of Recast/Detour: the navigation sources that call it are
-# replaced by the page's backend in web/platform/.
+# The browser links no build of Recast/Detour: the navigation sources that call it are
+# replaced by the backend in web/platform/, which drives the page's navigation module.
 set(ROTWALKER_DETOUR_SOURCES
     "platform/navigation/(navigation|nav_mesh|nav_mesh_agent|nav_mesh_build|last_build)\\.cpp$")
 file(GLOB ROTWALKER_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS

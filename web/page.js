@@ -1,7 +1,16 @@
 // Runs inside the game's script before the game starts: the player's store, which lives in
-// the browser's IndexedDB and survives a reload and a closed tab, and the page's signals.
+// the browser's IndexedDB and survives a reload and a closed tab, the navigation module the
+// game waits for (navigation.js), and the page's signals.
 
 Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  if (Module['rotwalkerNavigation']) return;
+  addRunDependency('navigation');
+  Module['onNavigationReady'] = function () {
+    removeRunDependency('navigation');
+  };
+});
+
 Module['preRun'].push(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');

@@ -1,6 +1,8 @@
 #include "ads/ad_manager.h"
 
 #include "menus/game_manager.h"
+#include "menus/menu_manager.h"
+#include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/scene_loading.h"
 #include "player/player.h"
@@ -42,6 +44,33 @@ bool AdManager::MaybeShowLevelVideo(float probability, void (AdManager::*onResul
   Show(kLevelVideo, onResult);
   return true;
 }
+
+void AdManager::ShowRewardedAd() {
+  const VideoAds* ads = VideoAds::Of(scene());
+  if (ads && ads->IsReady(kRewardedVideo)) Show(kRewardedVideo, &AdManager::HandleShowResult);
+}
+
+void AdManager::HandleShowResult(AdShowResult result) {
+  switch (result) {
+    case AdShowResult::kFailed:
+      log::Error("The ad failed to be shown.");
+      return;
+    case AdShowResult::kSkipped:
+      log::Info("The ad was skipped before reaching the end.");
+      return;
+    case AdShowResult::kFinished:
+      log::Info("The ad was successfully shown.");
+      break;
+  }
+  SceneObject* menuObject = scene().FindWithTag("MainMenu");
+  if (MenuManager* menu = menuObject ? menuObject->GetComponent<MenuManager>() : nullptr) {
+    menu->UpdateMoney(kRewardedVideoMoney);
+  }
+}
+
+void AdManager::PlayNormalAd() {}
+
+void AdManager::PlayNormalAdProbability(float) {}
 
 void AdManager::resetLevelAd() {
   if (!MaybeShowLevelVideo(kRestartVideoProbability, &AdManager::HandleShowResultLevel)) {

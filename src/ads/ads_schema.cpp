@@ -7,6 +7,9 @@
 namespace rw {
 
 void AdManager::Describe(Schema<AdManager>& s) {
+  s.Method("ShowRewardedAd", &AdManager::ShowRewardedAd);
+  s.Method("PlayNormalAd", &AdManager::PlayNormalAd);
+  s.Method("PlayNormalAdProbability", &AdManager::PlayNormalAdProbability);
   s.Method("resetLevelAd", &AdManager::resetLevelAd);
   s.Method("returnToMenuAd", &AdManager::returnToMenuAd);
   s.Method("respawnAd", &AdManager::respawnAd);

@@ -113,6 +113,8 @@ class Autoplay final : public SceneSystem {
   /// Walks to the current step, presses what it offers, and holds its ground in a
   /// hold-out; false when the scene has no chain of steps to follow.
   bool FollowLevel(const Self& self);
+  /// On a scripted level, on its way up a ladder or in a ladder's volume.
+  bool Climbing(const Self& self) const;
   /// The way to walk to `goal`, up the ladder when it lies on higher ground.
   Vector3 LevelPath(const Self& self, Vector3 goal);
   /// Does what a tutorial step without a volume waits for.

@@ -237,7 +237,8 @@ void Autoplay::PlayAlive(Player& player) {
   }
 
   if (RunBarricadeErrands(self, nearest)) return;
-  const Threat* target = ChooseTarget(self);
+  // Halfway up a ladder nothing but climbing on gets the bot anywhere.
+  const Threat* target = Climbing(self) ? nullptr : ChooseTarget(self);
   if (!target) {
     if (!FollowLevel(self)) Wander(self);
     return;

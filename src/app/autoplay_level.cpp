@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <random>
 
 #include "app/autoplay.h"
 #include "controls/rigidbody_first_person_controller.h"
@@ -24,11 +25,20 @@ constexpr float kLadderApproach = 1.2f;  // metres in front of a ladder to walk 
 constexpr float kBeyondTheEdge = 1.5f;   // metres past a ladder's wall that count as up
 constexpr float kMedkitReach = 0.75f;    // metres from the medkit to stand at
 constexpr double kLevelTapCooldown = 1.0;
+constexpr double kUnstickSeconds = 0.7;  // seconds of walking some other way
 
 using Kind = PlayerEvent::Kind;
 
 Vector3 Flat(Vector3 v) {
   return {v.x, 0, v.z};
+}
+
+/// Into the ladder at `base` along `into`, edging sideways onto its middle: only its
+/// volume lifts the body.
+Vector3 IntoTheLadder(Vector3 here, Vector3 base, Vector3 into) {
+  Vector3 aside = Flat(base - here);
+  aside -= into * glm::dot(aside, into);
+  return into + aside * 2.0f;
 }
 
 /// The centre of a step's or end's volume, or the object's position without one.
@@ -107,6 +117,11 @@ void Autoplay::WatchLevel(Player& player) {
        << current->objectiveDesc << "\" at " << scene_.time().time << " s\n";
 }
 
+bool Autoplay::Climbing(const Self& self) const {
+  const auto* body = self.root->GetComponent<RigidbodyFirstPersonController>();
+  return !steps_.empty() && (climbing_ || (body && body->onLadder));
+}
+
 Vector3 Autoplay::LevelPath(const Self& self, Vector3 goal) {
   SceneObject* ladder = scene_.FindWithTag("Ladder");
   const bool higher = goal.y - self.here.y >= kHigherGround;
@@ -120,12 +135,12 @@ Vector3 Autoplay::LevelPath(const Self& self, Vector3 goal) {
       climbing_ = false;
       return PathStep(self.here, goal);
     }
-    return into;
+    return IntoTheLadder(self.here, base, into);
   }
   const Vector3 foot = base - into * kLadderApproach;
   if (glm::length(Flat(foot - self.here)) > kArrived) return PathStep(self.here, foot);
   climbing_ = true;
-  return into;
+  return IntoTheLadder(self.here, base, into);
 }
 
 bool Autoplay::FollowLevel(const Self& self) {
@@ -162,7 +177,19 @@ bool Autoplay::FollowLevel(const Self& self) {
     StopWalking();
     return true;
   }
+  if (now() < unstickUntil_) {
+    Steer(root, unstickWay_);
+    return true;
+  }
   const Vector3 way = LevelPath(self, goal);
+  if (!climbing_ && Stuck(self.here)) {
+    // Pressed into a corner: a moment sideways and back, then the path again.
+    std::uniform_int_distribution<int> side(0, 1);
+    const Vector3 across{-way.z, 0, way.x};
+    unstickWay_ = across * (side(random_) ? 1.0f : -1.0f) - way * 0.5f;
+    unstickUntil_ = now() + kUnstickSeconds;
+    return true;
+  }
   Look(root, self.eye + way, false);
   Steer(root, way);
   return true;

@@ -1,5 +1,6 @@
 #include "app/content_check_pickups.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -11,14 +12,18 @@
 namespace rw {
 namespace {
 
-constexpr float kProbeReach = 1.0f;     // metres, as far as the player's pickup probe reaches
-constexpr float kCapsuleRadius = 0.4f;  // metres, of the player's capsule
-constexpr float kLowestPickup = 3.0f;   // metres: the floor searched for below a pickup
-constexpr float kFlatEnough = 0.7f;     // the floor's normal, upward, at least
-// Around a pickup from just clear of the capsule out to the probe's reach: a pickup on a table
-// is taken by stepping up to the table's edge.
-constexpr float kRingRadii[] = {0.45f, 0.6f, 0.8f, 0.9f, 1.0f};
+constexpr float kProbeReach = 1.0f;    // metres, as far as the player's pickup probe reaches
+constexpr float kLowestPickup = 3.0f;  // metres: the floors searched for below a pickup
+constexpr float kFlatEnough = 0.7f;    // a floor's normal, upward, at least
+constexpr int kFloorsBelow = 3;        // a counter's top, the floor beside it, ...
+constexpr float kRingStep = 0.1f;      // metres between the rings of spots around a pickup
 constexpr int kSpotsPerRing = 16;
+
+/// The player's capsule, from the rig when it has one.
+struct Body {
+  float radius = 0.4f;  // metres
+  float height = 1.8f;
+};
 
 const PlayerShoot* FindPlayerRig(const Scene& scene) {
   for (const SceneObject* root : scene.RootObjects()) {
@@ -44,43 +49,67 @@ const Transform& Root(const Component& component) {
   return *top;
 }
 
+Body BodyOf(const PlayerShoot& rig) {
+  Body body;
+  if (const auto* capsule = Root(rig).object().GetComponent<CapsuleCollider>()) {
+    body.radius = capsule->radius;
+    body.height = std::max(capsule->height, 2 * capsule->radius);
+  }
+  return body;
+}
+
 class Reach {
  public:
   Reach(PhysicsWorld& physics, const PlayerShoot& rig)
       : physics_(physics),
         eye_(rig.shootStart->position() - Root(rig).position()),
-        mask_(rig.weaponPickupMask) {}
+        mask_(rig.weaponPickupMask),
+        body_(BodyOf(rig)) {}
 
+  /// Whether the probe reaches the pickup from some floor around it, from as close as the
+  /// capsule lets the player come out to the probe's reach, that holds the capsule clear.
   bool CanTake(const SceneObject& pickup) const {
     const Vector3 target = pickup.transform.position();
-    for (const float radius : kRingRadii) {
+    for (float radius = body_.radius; radius <= kProbeReach + 1e-3f; radius += kRingStep) {
       for (int spot = 0; spot < kSpotsPerRing; ++spot) {
         const float angle = float(spot) * (2 * std::numbers::pi_v<float> / kSpotsPerRing);
         const Vector3 above = target + radius * Vector3{std::cos(angle), 0, std::sin(angle)};
-        Vector3 feet;
-        if (!StandsBelow(above, feet)) continue;
-        const Vector3 from = feet + eye_;
-        const auto hit = physics_.Raycast(from, target - from, kProbeReach, mask_);
-        if (hit && &hit->collider->object() == &pickup) return true;
+        if (ReachesFromBelow(above, pickup)) return true;
       }
     }
     return false;
   }
 
  private:
-  // Where the floor under `above` holds a player's capsule clear of the level.
-  bool StandsBelow(Vector3 above, Vector3& feet) const {
-    const auto floor = physics_.Raycast(above, {0, -1, 0}, kLowestPickup, kSolids);
-    if (!floor || floor->normal.y < kFlatEnough) return false;
-    feet = floor->point;
-    return physics_.OverlapSphere(feet + Vector3{0, 0.5f, 0}, kCapsuleRadius, kSolids).empty() &&
-           physics_.OverlapSphere(feet + Vector3{0, 1.3f, 0}, kCapsuleRadius, kSolids).empty();
+  bool ReachesFromBelow(Vector3 above, const SceneObject& pickup) const {
+    const Vector3 target = pickup.transform.position();
+    float searched = 0;
+    for (int floor = 0; floor < kFloorsBelow && searched < kLowestPickup; ++floor) {
+      const auto hit = physics_.Raycast(above, {0, -1, 0}, kLowestPickup - searched, kSolids);
+      if (!hit) return false;
+      constexpr float kBelowTheSurface = 0.01f;  // metres, to look past the floor just found
+      searched += hit->distance + kBelowTheSurface;
+      above = hit->point - Vector3{0, kBelowTheSurface, 0};
+      if (hit->normal.y < kFlatEnough || !Fits(hit->point)) continue;
+      const Vector3 from = hit->point + eye_;
+      const auto seen = physics_.Raycast(from, target - from, kProbeReach, mask_);
+      if (seen && &seen->collider->object() == &pickup) return true;
+    }
+    return false;
+  }
+
+  // Whether the capsule standing on `feet` stays clear of the level.
+  bool Fits(Vector3 feet) const {
+    const float low = body_.radius + 0.05f, high = std::max(low, body_.height - body_.radius);
+    return physics_.OverlapSphere(feet + Vector3{0, low, 0}, body_.radius, kSolids).empty() &&
+           physics_.OverlapSphere(feet + Vector3{0, high, 0}, body_.radius, kSolids).empty();
   }
 
   static inline const LayerMask kSolids = LayerMask::Of({layers::kDefault});
   PhysicsWorld& physics_;
   Vector3 eye_;
   LayerMask mask_;
+  Body body_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/options.h"
+#include "platform/application.h"
 #include "platform/content.h"
 #include "platform/preferences.h"
 #include "platform/scene_loading.h"
@@ -32,6 +33,8 @@ struct GameServices {
   BuildList buildList;
   ComponentRegistry components;
   ContentLibrary content;
+  /// Opens the store page and other addresses on the desktop.
+  DesktopApplication application;
 };
 
 }  // namespace rw

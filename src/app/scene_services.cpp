@@ -1,8 +1,10 @@
 #include "app/scene_services.h"
 
 #include "app/recording.h"
+#include "menus/game_manager.h"
 
 #include "platform/animation.h"
+#include "platform/application.h"
 #include "platform/input/scripted_input.h"
 #include "platform/navigation.h"
 #include "platform/rendering.h"
@@ -26,6 +28,7 @@ std::unique_ptr<SceneServices> SetUpSceneServices(Scene& scene, SceneDevices dev
   auto services = std::make_unique<SceneServices>();
   services->renderer = &scene.AddSystem<Renderer>(scene, std::move(devices.renderBackend));
   scene.AddSystem<ScenePreferences>(game.preferences);
+  scene.AddSystem<SceneApplication>(game.application);
   scene.AddSystem<VideoAds>(scene.time());
   scene.AddSystem<Audio>(devices.audio);
   scene.AddSystem<Animation>();
@@ -82,7 +85,8 @@ int StartFirstScene(SceneLoader& loader, PreferenceStore& preferences, const Opt
       return 1;
     }
     first = *listed;
-  } else {
+  } else if (first != GameManager::kMenuScene) {
+    // The menu counts its build before it runs the set-up itself.
     std::vector<int> unlockedWeapons;
     RunFirstTimeSetup(preferences, unlockedWeapons);
   }

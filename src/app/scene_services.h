@@ -52,7 +52,8 @@ std::unique_ptr<SceneServices> SetUpSceneServices(Scene& scene, SceneDevices dev
                                                   const Replay* replay = nullptr);
 
 /// Loads the scene named with --scene, else the first scene of the build list (the menu).
-/// A level named directly first gets the store's first-run set-up the menu would have run.
+/// A level named directly first gets the store's first-run set-up the menu would have run;
+/// the menu runs its own.
 /// Returns 0, or the exit code after saying on `err` what went wrong: 2 for a name that
 /// is refused or not in the content, 1 for a scene that cannot be built.
 int StartFirstScene(SceneLoader& loader, PreferenceStore& preferences, const Options& options,

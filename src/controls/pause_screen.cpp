@@ -1,12 +1,17 @@
 #include "controls/pause_screen.h"
 
 #include "platform/input.h"
+#include "platform/ui.h"
 
 namespace rw {
 
 void PauseScreen::FrameTick() {
   const Input* input = Input::Of(scene());
-  if (input && input->GetKeyDown(Key::Escape)) TogglePause();
+  if (!input || !input->GetKeyDown(Key::Escape)) return;
+  // A screen over the HUD (the settings) switches its canvas off and answers Escape itself.
+  const Canvas* hud = GetComponent<Canvas>();
+  if (hud && !hud->enabled) return;
+  TogglePause();
 }
 
 void PauseScreen::TogglePause() {

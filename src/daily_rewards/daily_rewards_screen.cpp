@@ -67,7 +67,10 @@ void DailyRewardsScreen::ClaimReward(int day) {
   if (!reward) return;
   if (SceneObject* panel = panelReward.get()) panel->SetActive(true);
   if (SceneObject* panel = days->mainPanel.get()) panel->SetActive(false);
-  if (Image* image = imageReward.get()) image->color = reward->sprite;
+  if (Image* image = imageReward.get()) {
+    image->sprite = reward->sprite;
+    image->color = reward->color;
+  }
   if (MenuOperations* menu = Menu()) {
     if (reward->unit == kGemsUnit) menu->UpdateMoney(reward->reward);
     if (reward->unit == kLootCrateUnit) menu->UpdateCrates(reward->reward);

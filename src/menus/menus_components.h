@@ -4,7 +4,7 @@ namespace rw {
 
 class ComponentRegistry;
 
-/// Registers the loader, its label and the start menu by name.
+/// Registers the loader, its label, the menu and its parts by name.
 void RegisterMenusComponents(ComponentRegistry& registry);
 
 }  // namespace rw

@@ -46,6 +46,7 @@ void SettingsMenu::OnEnable() {
     }
     // The pointer must be free to reach the controls: a desktop player's look holds it.
     if (auto* body = found->GetComponent<RigidbodyFirstPersonController>()) {
+      lookHeldCursor_ = body->mouseLook.lockCursor;
       body->mouseLook.SetCursorLock(false, Input::Of(scene()));
     }
   }
@@ -75,7 +76,7 @@ void SettingsMenu::OnDisable() {
       if (Canvas* hud = vitals->playerCanvas.get()) hud->enabled = true;
     }
     if (auto* body = playerObject->GetComponent<RigidbodyFirstPersonController>()) {
-      body->mouseLook.lockCursor = true;
+      body->mouseLook.lockCursor = lookHeldCursor_;
       const auto* mode = playerObject->GetComponent<LookInputMode>();
       body->mouseLook.m_cursorIsLocked = mode && !mode->usesTouch();
     }
@@ -86,6 +87,14 @@ void SettingsMenu::FrameTick() {
   // Real time: at the screen's 5 % speed game time would show a twentieth of the rate.
   deltaTime = (deltaTime + scene().time().unscaledDeltaTime) * 0.5f;
   fps = deltaTime > 0 ? 1.0f / deltaTime : 0.0f;
+}
+
+void SettingsMenu::LateTick() {
+  // Escape closes the level's screen as the phone's back button would. Late, so the pause
+  // screen has already seen the HUD switched off this frame and leaves the key alone.
+  if (menuSettings) return;
+  const Input* input = Input::Of(scene());
+  if (input && input->GetKeyDown(Key::Escape)) ExitSettingsMenu();
 }
 
 void SettingsMenu::LoadControls() {

@@ -53,6 +53,7 @@ class SettingsMenu : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void FrameTick() override;
+  void LateTick() override;
 
   void SetTargetFps(float targetFps);
   void SetSensitivity(float sensitivity);
@@ -70,6 +71,8 @@ class SettingsMenu : public Component {
   void LoadControls();
   void ApplyToPlayer(SceneObject& playerObject);
   void ShowSpawnerDisplays(bool shown);
+
+  bool lookHeldCursor_ = true;  // the look's own cursor lock, handed back on hiding
 };
 
 }  // namespace rw

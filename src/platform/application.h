@@ -8,17 +8,37 @@
 #include <utility>
 #include <vector>
 
+#include "platform/scene/scene_system.h"
+
 namespace rw {
+
+class Scene;
 
 class Application {
  public:
   virtual ~Application();
   virtual std::string Identifier() const = 0;
   virtual void OpenAddress(const std::string& address) = 0;
+
+  /// The application lent to the scene, or null when none was (tools, most tests).
+  static Application* Of(const Scene& scene);
+};
+
+/// Lends the run's application to a scene: `scene.AddSystem<SceneApplication>(app)`. The
+/// application must outlive the scene, or be replaced with `Lend` first.
+class SceneApplication final : public SceneSystem {
+ public:
+  explicit SceneApplication(Application& application) : application_(&application) {}
+  Application& application() const { return *application_; }
+  void Lend(Application& application) { application_ = &application; }
+
+ private:
+  Application* application_;
 };
 
 /// Opens addresses with xdg-open, started with an argument vector (never a shell) and left
-/// running; finished openers are collected on later calls so none linger as zombies.
+/// running; finished openers are collected on later calls so none linger as zombies, and an
+/// opener that failed (no handler for the address) is reported then as one error line.
 class DesktopApplication final : public Application {
  public:
   explicit DesktopApplication(std::string identifier = "com.rotwalker.game");
@@ -36,8 +56,13 @@ class DesktopApplication final : public Application {
  private:
   void CollectFinishedOpeners();
 
+  struct Opener {
+    pid_t child;
+    std::string address;
+  };
+
   std::string identifier_;
-  std::vector<pid_t> runningOpeners_;
+  std::vector<Opener> runningOpeners_;
 };
 
 /// Test double: remembers every address instead of opening it.

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,10 @@ namespace rw {
 class Button;
 class Canvas;
 class ComponentRegistry;
+class ContentFindings;
 class Image;
 class Text;
+struct Texture;
 template <class T>
 class Schema;
 
@@ -41,8 +44,9 @@ class Schema;
 struct DailyReward {
   std::string unit;  ///< what is given ("Gems", "Loot Crate", ...)
   int reward = 0;    ///< how many
-  /// The colour of the reward's picture, shown when it is claimed.
-  Vector4 sprite{1, 1, 1, 1};
+  /// The reward's picture, shown when it is claimed, tinted by `color`.
+  std::shared_ptr<const Texture> sprite;
+  Vector4 color{1, 1, 1, 1};
 
   static void Describe(Schema<DailyReward>& s);
 };
@@ -87,6 +91,9 @@ class DailyCalendar : public Component {
   bool developerMode = false;
 
   static void Describe(Schema<DailyCalendar>& s);
+  /// A week without days, a negative reward, or a tile or label list that does not match
+  /// the days.
+  static void CheckContent(const DailyCalendar& calendar, ContentFindings& findings);
 
   /// Reads the store and refreshes the days, with the days' panel in front; shows the screen when a
   /// day can be claimed or `keepOpen` is on. Returns whether it is shown.

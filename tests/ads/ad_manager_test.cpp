@@ -6,6 +6,7 @@
 
 #include "ads/video_ad_overlay.h"
 #include "menus/game_manager.h"
+#include "platform/log.h"
 #include "platform/ui.h"
 #include "player/player.h"
 #include "state/preference_keys.h"
@@ -49,6 +50,17 @@ class Ads : public ::testing::Test {
   ContentStage stage{{{"MenuScene", kMenu}, {"Yard", kLevel}}, {"MenuScene", "Yard"}, 2.0f};
   AdManager* manager = nullptr;
 };
+
+TEST_F(Ads, AFinishedRewardedVideoOutsideTheMenuPaysNothing) {
+  stage.preferences.SetInt(keys::kMoney, 10);
+  stage.ads->QueueResult(AdManager::kRewardedVideo, AdShowResult::kFinished);
+  log::LogCapture log;
+  manager->ShowRewardedAd();
+  SceneAfterFrames(2);
+  EXPECT_EQ(stage.preferences.GetInt(keys::kMoney), 10);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].text, "The ad was successfully shown.");
+}
 
 TEST_F(Ads, WithAdsOffRestartAndMenuLoadAtOnceWithoutADraw) {
   stage.preferences.SetInt(keys::kEnableAds, 0);

@@ -71,17 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
             R"("method": "AttemptReloads")",
             R"(templates/player/player.json: object "Player/HUD/Playing/ReloadButton", component "Button", field "onClick[0]": "PlayerShoot" has no bindable method "AttemptReloads")"},
         Slip{
-            "templates/menus/start_menu.json",
-            "\"method\": \"PlayGame\",\n          \"args\": [\n           \"Yard\"",
-            "\"method\": \"PlayGame\",\n          \"args\": [\n           7",
-            R"(templates/menus/start_menu.json: object "Menu/Main/PlayButton", component "Button", field "onClick[0]": "PlayGame" takes a string, got the number 7)"},
+            "templates/menus/main_menu.json",
+            "\"method\": \"PlayGame\",\n            \"args\": [\n             \"Yard\"",
+            "\"method\": \"PlayGame\",\n            \"args\": [\n             7",
+            R"(templates/menus/main_menu.json: object "Menu/Canvas/SurvivalSelect/YardCard", component "Button", field "onClick[0]": "PlayGame" takes a string, got the number 7)"},
         Slip{
-            "templates/menus/start_menu.json",
-            "\"target\": \"@\",\n          \"component\": \"StartMenu\",\n          \"method\": "
-            "\"PlayGame\"",
-            "\"target\": \"@Menus\",\n          \"component\": \"StartMenu\",\n          "
-            "\"method\": \"PlayGame\"",
-            R"(templates/menus/start_menu.json: object "Menu/Main/PlayButton", component "Button", field "onClick[0]": broken reference "@Menus": no object at that path)"},
+            "templates/menus/main_menu.json",
+            "\"target\": \"@\",\n            \"component\": \"MenuManager\",\n            "
+            "\"method\": \"PlayTutorial\"",
+            "\"target\": \"@Menus\",\n            \"component\": \"MenuManager\",\n            "
+            "\"method\": \"PlayTutorial\"",
+            R"(templates/menus/main_menu.json: object "Menu/Canvas/LevelSelect/TutorialCard", component "Button", field "onClick[0]": broken reference "@Menus": no object at that path)"},
         Slip{"scenes/build_list.json", R"(["MenuScene")", R"(["MenuScne")",
              R"(scenes/build_list.json: scenes[0]: "MenuScne" has no file scenes/MenuScne.json)"},
         Slip{"scenes/Yard.json", R"("weaponID": 9, "weaponType": 3)",
@@ -125,7 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
         Slip{"scenes/Yard.json", R"("Medkit1", "transform": {"position": [-0.95, 1.11, 4.45]})",
              R"("Medkit1", "transform": {"position": [-0.95, 0.1, 4.45]})",
              "scenes/Yard.json: Pickups/Medkit1: Transform.position: no player can take this "
-             "pickup: the 1 m pickup probe reaches it from nowhere a player can stand around it"}));
+             "pickup: the 1 m pickup probe reaches it from nowhere a player can stand around it"},
+        // In the middle of a bed: 1.2 m across, it keeps every eye more than a metre off.
+        Slip{"scenes/Hospital.json",
+             R"("WardMedkit", "transform": {"position": [-8.6, 0.81, 3.0]})",
+             R"("WardMedkit", "transform": {"position": [-9, 0.81, 3.0]})",
+             "scenes/Hospital.json: Pickups/WardMedkit: Transform.position: no player can take "
+             "this pickup: the 1 m pickup probe reaches it from nowhere a player can stand around "
+             "it"}));
 
 TEST(ContentCheck, ATemplateNoSceneNamesIsReported) {
   testing::TempDirectory directory;

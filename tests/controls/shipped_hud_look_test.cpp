@@ -5,6 +5,7 @@
 #include "controls/pause_screen.h"
 #include "controls/touchscreen_controller.h"
 #include "platform/ui.h"
+#include "state/enable_graphics_menu.h"
 #include "support/shipped_yard.h"
 #include "weapons/player_shoot.h"
 
@@ -65,7 +66,7 @@ TEST(ShippedHudLook, KeyboardAndMouseHideTheTouchControlsBehindAKeyLegendAndTBri
   yard.input().MouseDown(MouseButton::Left, {960, 540}, yard.now());
   yard.Step(2);
   EXPECT_TRUE(yard.player().GetComponent<PlayerShoot>()->shooting);
-  yard.input().MouseUp(MouseButton::Left, {960, 540}, yard.now());
+  yard.input().MouseUp(MouseButton::Left, {300, 540}, yard.now());
 
   yard.input().KeyPress(Key::T, yard.now());
   yard.Step(2);
@@ -83,16 +84,16 @@ TEST(ShippedHudLook, EscapeStopsTheLevelUnderThePauseScreenAndResumePlaysOn) {
   EXPECT_TRUE(yard.Hud("Pause").activeInHierarchy());
   EXPECT_NE(ShownText(yard.Hud("Pause"), "PAUSED"), nullptr);
   const double stopped = yard.world.time().time;
-  // Held fire and a walk do nothing while paused.
+  // Held fire and a walk do nothing while paused (the press is beside the screen's buttons).
   yard.input().KeyDown(Key::W, yard.now());
-  yard.input().MouseDown(MouseButton::Left, {960, 540}, yard.now());
+  yard.input().MouseDown(MouseButton::Left, {300, 540}, yard.now());
   const Vector3 at = yard.player().transform.position();
   yard.StepSeconds(1);
   EXPECT_EQ(yard.world.time().time, stopped);
   EXPECT_EQ(yard.player().transform.position(), at);
   EXPECT_FALSE(yard.player().GetComponent<PlayerShoot>()->shooting);
   yard.input().KeyUp(Key::W, yard.now());
-  yard.input().MouseUp(MouseButton::Left, {960, 540}, yard.now());
+  yard.input().MouseUp(MouseButton::Left, {300, 540}, yard.now());
 
   yard.input().Tap(0, yard.Centre("Pause/ResumeButton"), yard.now());
   yard.Step(3);
@@ -105,6 +106,31 @@ TEST(ShippedHudLook, EscapeStopsTheLevelUnderThePauseScreenAndResumePlaysOn) {
   yard.input().Tap(0, yard.Centre("Playing/PauseButton"), yard.now());
   yard.Step(3);
   EXPECT_TRUE(pause.paused);
+}
+
+TEST(ShippedHudLook, SettingsOnThePauseScreenOpensTheSettingsWhichEscapeCloses) {
+  ShippedYard yard;
+  yard.Step(5);
+  const PauseScreen& pause = *yard.Hud("").GetComponent<PauseScreen>();
+  yard.input().KeyPress(Key::Escape, yard.now());
+  yard.Step();
+  ASSERT_TRUE(pause.paused);
+  yard.input().Tap(0, yard.Centre("Pause/SettingsButton"), yard.now());
+  yard.Step(3);
+  EXPECT_FALSE(pause.paused);
+  EXPECT_FALSE(yard.Hud("Pause").activeInHierarchy());
+  const auto* settings = yard.Hud("Playing/SettingsButton").GetComponent<EnableGraphicsMenu>();
+  ASSERT_NE(settings->graphicsMenu.get(), nullptr);
+  EXPECT_TRUE(settings->graphicsMenu->activeInHierarchy());
+  EXPECT_FLOAT_EQ(yard.world.time().timeScale, 0.05f);
+
+  // Escape then closes the settings as a back button would, without pausing underneath.
+  yard.input().KeyPress(Key::Escape, yard.now());
+  yard.Step(2);
+  EXPECT_FALSE(settings->graphicsMenu->activeInHierarchy());
+  EXPECT_FALSE(pause.paused);
+  EXPECT_FALSE(yard.Hud("Pause").activeInHierarchy());
+  EXPECT_FLOAT_EQ(yard.world.time().timeScale, 1.0f);
 }
 
 }  // namespace

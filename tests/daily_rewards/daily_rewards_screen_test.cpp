@@ -16,7 +16,7 @@ using testing::ShippedMenu;
 constexpr std::string_view kClaim = "DailyRewards/MainPanel/ClaimButton";
 constexpr std::string_view kCalendar = "DailyRewards/MainPanel";
 constexpr std::string_view kRewardPanel = "DailyRewards/PanelReward";
-constexpr std::string_view kMainMenu = "Menu/Main";
+constexpr std::string_view kMainMenu = "Menu/Canvas/MainMenu";
 
 std::string RewardText(ShippedMenu& menu) {
   return menu.Object("DailyRewards/PanelReward/RewardText").GetComponent<Text>()->text;
@@ -33,8 +33,10 @@ TEST(DailyRewards, AFreshStoreClaimsDayOnePaysItAndSchedulesTomorrowsReminder) {
   EXPECT_FALSE(menu.Shown(kCalendar));
   EXPECT_EQ(RewardText(menu), "50 Gems!");
   EXPECT_EQ(menu.store().GetInt(keys::kMoney), 75 + 50);
-  EXPECT_EQ(menu.Object("DailyRewards/PanelReward/RewardImage").GetComponent<Image>()->color,
-            menu.calendar().rewards[0].sprite);
+  const Image& picture = *menu.Object("DailyRewards/PanelReward/RewardImage").GetComponent<Image>();
+  ASSERT_NE(menu.calendar().rewards[0].sprite, nullptr);
+  EXPECT_EQ(picture.sprite, menu.calendar().rewards[0].sprite);
+  EXPECT_EQ(picture.color, menu.calendar().rewards[0].color);
   EXPECT_EQ(menu.store().GetInt(keys::kLastReward), 1);
   EXPECT_EQ(menu.store().GetString(keys::kLastRewardTime), "2026-12-25T10:00:00.0000000+01:00");
 

@@ -40,7 +40,10 @@ TEST(LevelEnd, WalkingInLoadsTheMenuBehindTheLoaderAndAsksForTheWinScreen) {
   EXPECT_TRUE(loader->loadLevelWinScreen);
   level.Seconds(3);
   EXPECT_EQ(level.stage.loader->activeSceneName(), "MenuScene");
-  EXPECT_TRUE(GameManager::Instance->loadLevelWinScreen);
+  const SceneObject* win = level.scene().Find("Menu/Canvas/WinScreen");
+  ASSERT_NE(win, nullptr);
+  EXPECT_TRUE(win->activeSelf()) << "the menu shows the win screen";
+  EXPECT_FALSE(GameManager::Instance->loadLevelWinScreen) << "and takes the flag";
 }
 
 TEST(LevelEnd, AStepFirstActivatedWithNoPlayerShowsNothingAndActsOnNothing) {

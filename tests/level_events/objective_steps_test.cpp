@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/object_path.h"
 #include "level_events/player_event.h"
 #include "platform/animation.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "shipped_level.h"
@@ -145,6 +148,25 @@ TEST(ObjectiveSteps, TheGarageButtonOpensTheDoorOnceEvenUnderTwoFingers) {
   EXPECT_FALSE(at.level.Object("Steps/Step5").activeSelf()) << "one step on, not two";
 }
 
+TEST(ObjectiveSteps, ALadderTakenInTheFrameThePlayerStepsOutIsTakenOnce) {
+  EvacuationStep at("Steps/Step4");
+  at.Enter();
+  const RectTransform* rect = at.level.Hud("LadderButton").GetComponent<RectTransform>();
+  at.level.stage.input->Tap(0, rect->screenRect().center(), at.level.now(), 0.04);
+  at.level.Frames(2);
+  ASSERT_TRUE(at.level.Shown("LadderButton")) << "the finger is still down";
+  // The finger lifts in the frame whose physics step takes the player out of the volume.
+  at.level.playerObject().transform.SetPosition({12, 0.05f, -12});
+  at.level.Frames(1);
+  EXPECT_TRUE(at.level.player().ladder->activeSelf());
+  EXPECT_FALSE(at.step().object().activeSelf());
+  EXPECT_TRUE(at.level.Object("Steps/Step5").activeSelf());
+  EXPECT_FALSE(at.level.Object("Steps/Step6").activeSelf()) << "one step on, not two";
+  at.level.Seconds(0.5);
+  EXPECT_FALSE(at.level.Shown("LadderButton"));
+  EXPECT_TRUE(at.level.player().ladder->activeSelf());
+}
+
 TEST(ObjectiveSteps, GarageAndLadderActionsWithoutANextStepStillFinishTheirWork) {
   {
     EvacuationStep at("Steps/Step3");
@@ -165,6 +187,44 @@ TEST(ObjectiveSteps, GarageAndLadderActionsWithoutANextStepStillFinishTheirWork)
     EXPECT_FALSE(at.level.Shown("LadderButton"));
     EXPECT_FALSE(at.step().object().activeSelf());
     EXPECT_FALSE(at.level.Object("Steps/Step5").activeSelf());
+  }
+}
+
+TEST(ObjectiveSteps, AMissingReferenceIsReportedOnceAndTheRestOfTheActionRuns) {
+  struct Case {
+    const char* step;
+    const char* button;  // null: the step acts on entry
+    std::function<void(ShippedLevel&)> slip;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Steps/Step3", "GarageButton",
+       [](ShippedLevel& level) { level.Object("GarageDoor").SetTag("Untagged"); },
+       "content error: Steps/Step3: PlayerEvent.openGarageDoor: the scene has no object tagged "
+       "\"GarageDoor\" to open"},
+      {"Steps/Step5", nullptr,
+       [](ShippedLevel& level) { level.Step("Steps/Step5").dropLadderGameObject = {}; },
+       "content error: Steps/Step5: PlayerEvent.dropLadderGameObject: names no ladder to leave in "
+       "the world"},
+      {"Steps/Step1", nullptr,
+       [](ShippedLevel& level) { level.Step("Steps/Step1").nextEvent = {}; },
+       "content error: Steps/Step1: PlayerEvent.nextEvent: names no next step"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    log::LogCapture log;
+    EvacuationStep at(c.step);
+    c.slip(at.level);
+    const std::string next = at.step().nextEvent ? ObjectPath(*at.step().nextEvent) : "";
+    at.Enter();
+    if (c.button) at.level.Tap(c.button);
+    EXPECT_FALSE(at.step().object().activeSelf()) << "the step is done";
+    if (!next.empty()) {
+      EXPECT_TRUE(at.level.Object(next).activeSelf());
+    }
+    int reported = 0;
+    for (const log::Line& line : log.lines()) reported += line.text == c.error;
+    EXPECT_EQ(reported, 1) << c.error;
   }
 }
 

@@ -3,6 +3,7 @@
 #include "menus/game_manager.h"
 #include "platform/ui.h"
 #include "support/game_stage.h"
+#include "support/ui_taps.h"
 #include "support/world.h"
 
 namespace rw {
@@ -11,7 +12,7 @@ namespace {
 using testing::GameStage;
 using testing::World;
 
-TEST(MenuToYard, PlayButtonLoadsTheYardBehindTheLoadingScreen) {
+TEST(MenuToYard, PlayThenSurvivalThenYardLoadsTheYardBehindTheLoadingScreen) {
   World world;
   GameStage stage(world.scene());
   ASSERT_FALSE(stage.loader->LoadNow("MenuScene").has_value());
@@ -21,15 +22,13 @@ TEST(MenuToYard, PlayButtonLoadsTheYardBehindTheLoadingScreen) {
   EXPECT_FALSE(loader->object().activeSelf());
 
   // The calendar screen is in front of the menu on a fresh store.
-  SceneObject* later = world.scene().Find("DailyRewards/MainPanel/LaterButton");
-  ASSERT_NE(later, nullptr);
-  stage.input->Tap(0, later->GetComponent<RectTransform>()->screenRect().center(),
-                   world.scene().time().unscaledTime, 0.05);
-  world.Step(6);
-  SceneObject* play = world.scene().Find("Menu/Main/PlayButton");
-  ASSERT_NE(play, nullptr);
-  stage.input->Tap(0, play->GetComponent<RectTransform>()->screenRect().center(),
-                   world.scene().time().unscaledTime, 0.05);
+  ASSERT_TRUE(testing::TapShown(world, *stage.input, "DailyRewards/MainPanel/LaterButton", 6));
+  // A fresh player is offered the tutorial first, and skips it.
+  for (const char* path :
+       {"Menu/Canvas/MainMenu/PlayButton", "Menu/Canvas/SurvivorSelect/SurvivalCard",
+        "Menu/Canvas/SurvivalSelect/YardCard", "Menu/Canvas/TutorialOffer/Panel/SkipButton"}) {
+    ASSERT_TRUE(testing::TapShown(world, *stage.input, path)) << path;
+  }
   bool shown = false;
   for (int frame = 0; frame < 600 && world.scene().FindWithTag("Player") == nullptr; ++frame) {
     world.Step();

@@ -5,9 +5,10 @@
 
 #include "menus/game_manager.h"
 #include "menus/loading_screen.h"
-#include "menus/start_menu.h"
+#include "menus/menu_manager.h"
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "state/preference_keys.h"
 #include "support/content_stage.h"
 
 namespace rw {
@@ -27,7 +28,7 @@ const std::string kLoader = R"({"name": "Loader", "components": [
       {"name": "Tip", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]})";
 
 const std::string kMenu = R"({"objects": [)" + kLoader + R"(,
-  {"name": "Menu", "tag": "MainMenu", "components": [{"type": "StartMenu"}]}]})";
+  {"name": "Menu", "tag": "MainMenu", "components": [{"type": "MenuManager"}]}]})";
 const std::string kLevel = R"({"objects": [)" + kLoader + R"(, {"name": "Street"}]})";
 
 class Loader : public ::testing::Test {
@@ -55,8 +56,9 @@ TEST_F(Loader, FirstLoaderIsTheInstanceKeptAcrossScenesAndStartsHidden) {
 
 TEST_F(Loader, PlayGameCoversTheScreenWithATipAndRemovesTheMenu) {
   SceneObject* menu = stage.scene().FindWithTag("MainMenu");
+  stage.preferences.SetInt(keys::kTutorialComplete, 1);
   stage.world.random().Queue({1.0f});
-  menu->GetComponent<StartMenu>()->PlayGame("Street");
+  menu->GetComponent<MenuManager>()->PlayGame("Street");
 
   EXPECT_TRUE(manager->object().activeSelf());
   EXPECT_TRUE(manager->isLoading);

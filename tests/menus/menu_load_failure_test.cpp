@@ -7,8 +7,10 @@
 #include "menus/game_manager.h"
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "state/preference_keys.h"
 #include "support/game_stage.h"
 #include "support/temp_directory.h"
+#include "support/ui_taps.h"
 #include "support/world.h"
 
 namespace rw {
@@ -58,17 +60,15 @@ TEST(MenuLoadFailure, TheErrorIsShownOnTheLoadingScreenAndTheMenuComesBack) {
   ASSERT_FALSE(stage.loader->LoadNow("MenuScene").has_value());
   world.Step();
   // The calendar screen is in front of the menu on a fresh store.
-  SceneObject* later = world.scene().Find("DailyRewards/MainPanel/LaterButton");
-  ASSERT_NE(later, nullptr);
-  stage.input->Tap(0, later->GetComponent<RectTransform>()->screenRect().center(),
-                   world.scene().time().unscaledTime, 0.05);
-  world.Step(6);
-  SceneObject* play = world.scene().Find("Menu/Main/PlayButton");
-  ASSERT_NE(play, nullptr);
+  ASSERT_TRUE(testing::TapShown(world, *stage.input, "DailyRewards/MainPanel/LaterButton", 6));
+  stage.preferences.SetInt(keys::kTutorialComplete, 1);
 
   log::LogCapture log;
-  stage.input->Tap(0, play->GetComponent<RectTransform>()->screenRect().center(),
-                   world.scene().time().unscaledTime, 0.05);
+  for (const char* path :
+       {"Menu/Canvas/MainMenu/PlayButton", "Menu/Canvas/SurvivorSelect/SurvivalCard",
+        "Menu/Canvas/SurvivalSelect/YardCard"}) {
+    ASSERT_TRUE(testing::TapShown(world, *stage.input, path)) << path;
+  }
   std::string error;
   for (int frame = 0; frame < 120 && error.empty(); ++frame) {
     world.Step();
@@ -84,7 +84,8 @@ TEST(MenuLoadFailure, TheErrorIsShownOnTheLoadingScreenAndTheMenuComesBack) {
   EXPECT_TRUE(menu->activeInHierarchy());
   EXPECT_EQ(stage.loader->activeSceneName(), "MenuScene");
   EXPECT_FALSE(GameManager::Instance->object().activeSelf()) << "the loading screen is gone";
-  EXPECT_NE(world.scene().Find("Menu/Main/PlayButton"), nullptr);
+  ASSERT_TRUE(testing::TapShown(world, *stage.input, "DailyRewards/MainPanel/LaterButton", 6));
+  EXPECT_TRUE(world.scene().Find("Menu/Canvas/MainMenu/PlayButton")->activeInHierarchy());
   EXPECT_FALSE(log.lines().empty()) << "the failure is logged as well";
 }
 

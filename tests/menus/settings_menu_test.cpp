@@ -14,6 +14,7 @@
 #include "state/preference_keys.h"
 #include "support/shipped_menu.h"
 #include "support/shipped_yard.h"
+#include "waves/adaptive_zombie_spawner_manager.h"
 #include "waves/zombie_spawner_manager.h"
 #include "weapons/player_shoot.h"
 
@@ -232,6 +233,28 @@ TEST(DesktopLevelSettings, TheScreenFreesThePointerForTheMouseAndClosingCaptures
   EXPECT_FALSE(input.cursorVisible());
 }
 
+// The Yard covers the fixed spawner's display; the arena runs the room-adaptive one.
+TEST(ArenaSettings, TheRoomAdaptiveWaveDisplayHidesWhileTheScreenIsShown) {
+  testing::World world;
+  testing::GameStage stage(world.scene());
+  ASSERT_FALSE(stage.loader->LoadNow("ZombieArena").has_value());
+  world.Step();
+  SceneObject* manager = world.scene().FindWithTag("AdaptiveZombieSpawnerManager");
+  ASSERT_NE(manager, nullptr);
+  Canvas* display =
+      manager->GetComponent<AdaptiveZombieSpawnerManager>()->zombieSpawnerCanvas.get();
+  ASSERT_NE(display, nullptr);
+
+  auto settings = stage.content.LoadTemplate("menus/settings");
+  ASSERT_TRUE(settings.ok());
+  SceneObject* screen =
+      Instantiate(world.scene(), settings.value(), {0, 0, 0}, Quaternion(1, 0, 0, 0));
+  world.Step();
+  EXPECT_FALSE(display->enabled);
+  screen->SetActive(false);
+  EXPECT_TRUE(display->enabled);
+}
+
 class MenuSettings : public ::testing::Test {
  protected:
   MenuSettings() {
@@ -246,9 +269,9 @@ class MenuSettings : public ::testing::Test {
 };
 
 TEST_F(MenuSettings, ClosingWithQualityZeroStoresItAndTurnsTheFourEffectsOff) {
-  menu.Press("Menu/Main/SettingsButton");
+  menu.Press("Menu/Canvas/MainMenu/SettingsButton");
   EXPECT_TRUE(menu.Shown("Menu/Settings"));
-  EXPECT_FALSE(menu.Shown("Menu/Main"));
+  EXPECT_FALSE(menu.Shown("Menu/Canvas/MainMenu"));
   EXPECT_FALSE(menu.Shown("Menu/Settings/Panel/MenuButton")) << "the menu is where it leads";
   controls.Choose("GraphicsQualityDropdown", 0);
   controls.Press("DoneButton");
@@ -261,14 +284,14 @@ TEST_F(MenuSettings, ClosingWithQualityZeroStoresItAndTurnsTheFourEffectsOff) {
   EXPECT_FALSE(profile->vignette.enabled);
   EXPECT_EQ(Renderer::Of(menu.world.scene()).quality.GetQualityLevel(), 1);
   EXPECT_FALSE(menu.Shown("Menu/Settings"));
-  EXPECT_TRUE(menu.Shown("Menu/Main"));
+  EXPECT_TRUE(menu.Shown("Menu/Canvas/MainMenu"));
   EXPECT_FLOAT_EQ(menu.world.time().timeScale, 1);
 }
 
 // Before, the quality dropdown authored at the stored level fired nothing on showing, so the
 // chosen level stayed 0 and closing stored 0: opening the settings lowered the quality.
 TEST_F(MenuSettings, OpeningAndClosingWithoutAChangeKeepsTheStoredQuality) {
-  menu.Press("Menu/Main/SettingsButton");
+  menu.Press("Menu/Canvas/MainMenu/SettingsButton");
   controls.Press("DoneButton");
   EXPECT_EQ(menu.store().GetInt(keys::kGraphicsQuality), 2);
   EXPECT_TRUE(menu.stage.content.assets().Get<ProfileRef>("Default")->bloom.enabled);
@@ -276,7 +299,7 @@ TEST_F(MenuSettings, OpeningAndClosingWithoutAChangeKeepsTheStoredQuality) {
 
 TEST_F(MenuSettings, TurningTheDailyReminderOffCancelsThePendingOne) {
   menu.stage.notifications.Schedule(DailyRewardsScreen::DailyReminder());
-  menu.Press("Menu/Main/SettingsButton");
+  menu.Press("Menu/Canvas/MainMenu/SettingsButton");
   controls.Choose("DailyRemindersDropdown", 1);
   EXPECT_EQ(menu.store().GetInt(keys::kDailyRemindersOff), 1);
   EXPECT_EQ(menu.stage.notifications.cancellations(), 1);

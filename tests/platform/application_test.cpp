@@ -82,6 +82,21 @@ TEST_F(DesktopOpenerTest, PassesTheAddressAsOneUnexpandedArgument) {
   EXPECT_TRUE(capture.lines().empty());
 }
 
+TEST_F(DesktopOpenerTest, AnOpenerWithoutAHandlerIsOneErrorLineAndItsOwnWordsStayOut) {
+  const fs::path script = directory_ / "xdg-open";
+  std::ofstream(script) << "#!/bin/sh\necho no method available >&2\necho for \"$1\" >&2\nexit 3\n";
+  fs::permissions(script, fs::perms::owner_all);
+  DesktopApplication application;
+  log::LogCapture capture;
+  application.OpenAddress("market://details?id=com.rotwalker.game");
+  application.WaitForOpeners();
+  ASSERT_EQ(1u, capture.lines().size());
+  EXPECT_EQ(log::Level::kError, capture.lines()[0].level);
+  EXPECT_EQ(capture.lines()[0].text,
+            "could not open address \"market://details?id=com.rotwalker.game\": xdg-open exited "
+            "with status 3");
+}
+
 TEST_F(DesktopOpenerTest, MissingOpenerIsReportedAsAnError) {
   DesktopApplication application;
   log::LogCapture capture;

@@ -61,6 +61,30 @@ TEST(BuiltInTextures, EveryNameGivesAWholePictureWithSomethingDrawnOnIt) {
     EXPECT_GT(differing, texture->rgba.size() / 4 / 50);
   }
   EXPECT_EQ(BuiltInTexture("Velvet"), nullptr);
+}
+
+TEST(BuiltInTextures, TheHudsPicturesShareOneAtlasThatHoldsEachWhereItsCornersSay) {
+  const TextureRef ring = BuiltInTexture("Ring");
+  ASSERT_NE(ring->atlas, nullptr);
+  for (std::string_view name : {"Ring", "PillButton", "IconFire", "HitMarker"}) {
+    SCOPED_TRACE(name);
+    const TextureRef sprite = BuiltInTexture(name);
+    ASSERT_EQ(sprite->atlas, ring->atlas) << "one texture for every shape and icon";
+    const Texture& atlas = *sprite->atlas;
+    // Texel by texel along the middle row, the atlas holds the picture.
+    const int row = sprite->height / 2;
+    for (int column = 0; column < sprite->width; ++column) {
+      const Vector2 at = sprite->atlasMin + (sprite->atlasMax - sprite->atlasMin) *
+                                                Vector2((column + 0.5f) / sprite->width,
+                                                        (row + 0.5f) / sprite->height);
+      const int ax = static_cast<int>(at.x * atlas.width),
+                ay = static_cast<int>(at.y * atlas.height);
+      ASSERT_EQ(atlas.rgba[(std::size_t(ay) * atlas.width + ax) * 4 + 3],
+                sprite->rgba[(std::size_t(row) * sprite->width + column) * 4 + 3])
+          << column;
+    }
+  }
+  EXPECT_EQ(BuiltInTexture("Brick")->atlas, nullptr) << "surfaces repeat, so they stand alone";
   EXPECT_EQ(BuiltInTexture("Ring"), BuiltInTexture("Ring"));
 }
 

@@ -33,6 +33,7 @@ GameStage::GameStage(Scene& scene, Vector2 screenSize,
       SetUpSceneServices(scene, std::move(devices), *game_, Options{}, std::cout, std::cerr);
   input = services_->scriptedInput;
   loader = services_->loader;
+  if (auto* lent = scene.FindSystem<SceneApplication>()) lent->Lend(application);
   scene.AddSystem<SceneWallClock>(clock);
   scene.AddSystem<SceneNotifications>(notifications);
 }

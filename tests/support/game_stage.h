@@ -4,13 +4,15 @@
 // so the same order): the store (in memory, first-run set-up done), offline video ads,
 // silent audio, animation, navigation, scripted touch input, UI events and the scene loader
 // over the game's own content; the renderer draws nothing. The desktop's clock and its
-// notifications stay out: the stage's clock moves only when told, and reminders are recorded.
+// notifications stay out: the stage's clock moves only when told, reminders and opened
+// addresses are recorded.
 
 #include <filesystem>
 #include <memory>
 
 #include "app/game_services.h"
 #include "app/scene_services.h"
+#include "platform/application.h"
 #include "platform/content.h"
 #include "platform/input/scripted_input.h"
 #include "platform/notifications.h"
@@ -37,6 +39,8 @@ class GameStage {
   ContentLibrary& content;
   ScriptedInput* input = nullptr;
   SceneLoader* loader = nullptr;
+  /// Remembers the addresses the game opens instead of starting the desktop's opener.
+  RecordingApplication application;
   /// 2026-12-25 10:00 at UTC+1 until moved.
   ManualWallClock clock{kStartTime};
   RecordingNotifications notifications;

@@ -8,7 +8,8 @@
 
 namespace rw::testing {
 
-ShippedMenu::ShippedMenu(Vector2 screenSize) : stage(world.scene(), screenSize) {}
+ShippedMenu::ShippedMenu(Vector2 screenSize, const std::filesystem::path& content)
+    : stage(world.scene(), screenSize, content) {}
 
 void ShippedMenu::Open() {
   if (auto error = stage.loader->LoadNow("MenuScene")) ADD_FAILURE() << error->message;

@@ -3,6 +3,7 @@
 // The shipped menu scene as the game loads it: the calendar screen in front, the menu it
 // created behind, played through scripted taps on the real controls.
 
+#include <filesystem>
 #include <string_view>
 
 #include "daily_rewards/daily_rewards_screen.h"
@@ -17,7 +18,8 @@ namespace rw::testing {
 class ShippedMenu {
  public:
   /// Nothing is loaded yet, so the store and the clock can be set up first.
-  explicit ShippedMenu(Vector2 screenSize = Input::kDefaultScreenSize);
+  explicit ShippedMenu(Vector2 screenSize = Input::kDefaultScreenSize,
+                       const std::filesystem::path& content = DefaultContentDirectory());
 
   /// Loads "MenuScene" and runs its first frame.
   void Open();

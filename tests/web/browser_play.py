@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The browser build played as a phone would: headless Chromium (Debian's chromium and
 chromium-driver through python3-selenium) loads the page from a loopback server, waits for
-the menu, presses PLAY with a finger, plays the Yard for 30 s with fingers on the movement
+the menu (leaving the daily-reward calendar on the way), presses PLAY with a finger, plays the Yard for 30 s with fingers on the movement
 stick, the look field and the fire stick, takes a screenshot, reloads the page and checks
 that the stored money and settings survived.
 
@@ -14,6 +14,7 @@ Usage: browser_play.py PAGE_DIR OUT_DIR. Exit 0 when every check holds."""
 import functools
 import http.server
 import json
+import re
 import sys
 import tempfile
 import threading
@@ -93,12 +94,29 @@ def snapshot(driver):
     return json.loads(text)["snapshots"][0]
 
 
-def wait_for_menu(driver):
+def wait_for_start(driver):
     wait_for(driver, "return window.Module && Module.framesDrawn > 2", "drew its first frames")
     return wait_for(driver, """
-        var s = JSON.parse(Module.ccall('rotwalker_snapshot', 'string', [], []));
-        var t = s.snapshots[0].texts.find(t => /\\bPLAY\\b/.test(t.text));
-        return t ? s.snapshots[0] : null;""", "showed a PLAY button")
+        var s = JSON.parse(Module.ccall('rotwalker_snapshot', 'string', [], [])).snapshots[0];
+        return s.texts.length ? s : null;""", "showed its start screen")
+
+
+def press_play(driver, screen_height):
+    """Taps PLAY, first leaving the screens that stand before the menu (the daily-reward
+    calendar opens it) by their way on to the menu."""
+    for _ in range(5):
+        shot = snapshot(driver)
+        labels = {t["text"]: t["path"] for t in shot["texts"]}
+        play = next((path for text, path in labels.items() if re.search(r"\bPLAY\b", text)), None)
+        if play:
+            tap(driver, element_centre(shot, play, screen_height))
+            return
+        onward = labels.get("TO THE MENU")
+        if not onward:
+            raise SystemExit(f"FAILED: neither PLAY nor a way to the menu on screen: {list(labels)}")
+        tap(driver, element_centre(shot, onward, screen_height))
+        time.sleep(1)
+    raise SystemExit("FAILED: PLAY never came up")
 
 
 def element_centre(shot, path, screen_height):
@@ -159,10 +177,10 @@ def main():
         try:
             emulate_screen(driver, PHONE)
             driver.get(url)
-            menu = wait_for_menu(driver)
+            wait_for_start(driver)
             first_frame = driver.execute_script(
                 "return performance.getEntriesByName('rotwalker-first-frame')[0].startTime")
-            print(f"web: first frame of the menu {first_frame / 1000:.2f} s after navigation")
+            print(f"web: first frame of the start screen {first_frame / 1000:.2f} s after navigation")
             phone_quality = wait_for(driver, """
                 var p = JSON.parse(Module.ccall('rotwalker_snapshot', 'string', [], []))
                     .snapshots[0].preferences;
@@ -171,13 +189,9 @@ def main():
             check(phone_quality == "1", f"a phone's first start picks quality 1 ({phone_quality})")
 
             emulate_screen(driver, SCREEN)
-            menu = wait_for(driver, f"""
-                var s = JSON.parse(Module.ccall('rotwalker_snapshot', 'string', [], []));
-                return s.snapshots[0].ui.length > 0 &&
-                    Module.canvas.width === {SCREEN[0]} ? s.snapshots[0] : null;""",
-                "followed the larger screen")
-            play = next(t for t in menu["texts"] if "PLAY" in t["text"])
-            tap(driver, element_centre(menu, play["path"], SCREEN[1]))
+            wait_for(driver, f"return Module.canvas.width === {SCREEN[0]}",
+                     "followed the larger screen")
+            press_play(driver, SCREEN[1])
             yard = wait_for(driver, """
                 var s = JSON.parse(Module.ccall('rotwalker_snapshot', 'string', [], []))
                     .snapshots[0];
@@ -218,7 +232,7 @@ def main():
             saves = driver.execute_script("return Module.storeSaves")
             wait_for(driver, f"return Module.storeSaves > {saves}", "stored its progress")
             driver.refresh()
-            again = wait_for_menu(driver)
+            again = wait_for_start(driver)
             check(stored(again) == kept, f"money and settings survived the reload: {stored(again)}")
         finally:
             driver.quit()

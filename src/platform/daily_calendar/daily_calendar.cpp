@@ -5,7 +5,9 @@
 
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/rendering/render_assets.h"
 #include "platform/scene.h"
+#include "platform/schema/content_findings.h"
 #include "platform/ui.h"
 
 namespace rw {
@@ -142,14 +144,36 @@ void DailyCalendar::Refresh() {
                                  : "COME BACK TOMORROW FOR THE NEXT REWARD";
   }
   if (Text* clock = developerClockText.get()) {
-    clock->text = "CALENDAR CLOCK " + FormatRoundTripTime(Now());
+    clock->text = "CALENDAR CLOCK\n" + FormatRoundTripTime(Now());
   }
+}
+
+void DailyCalendar::CheckContent(const DailyCalendar& calendar, ContentFindings& findings) {
+  const std::size_t days = calendar.rewards.size();
+  if (days == 0) findings.Report(calendar, "rewards", "holds no day; nothing could be claimed");
+  for (std::size_t i = 0; i < days; ++i) {
+    if (calendar.rewards[i].reward < 0) {
+      findings.Report(calendar, "rewards",
+                      "day " + std::to_string(i + 1) + " gives a negative amount, " +
+                          std::to_string(calendar.rewards[i].reward));
+    }
+  }
+  const auto matchDays = [&](std::string_view field, std::size_t count) {
+    if (count != 0 && count != days) {
+      findings.Report(
+          calendar, field,
+          "holds " + std::to_string(count) + " entries for " + std::to_string(days) + " days");
+    }
+  };
+  matchDays("dayTiles", calendar.dayTiles.size());
+  matchDays("dayLabels", calendar.dayLabels.size());
 }
 
 void DailyReward::Describe(Schema<DailyReward>& s) {
   s.Field("unit", &DailyReward::unit);
   s.Field("reward", &DailyReward::reward);
   s.Field("sprite", &DailyReward::sprite);
+  s.Field("color", &DailyReward::color);
 }
 
 void DailyCalendar::Describe(Schema<DailyCalendar>& s) {

@@ -30,11 +30,6 @@ constexpr double kMaxErosionVoxels = 127;
 // The most tiles of the largest size: far inside the int range Recast counts voxels in.
 constexpr double kMaxGridVoxels = 4096.0 * (1 << kMaxTileBits);
 
-std::string OutOfRange(const char* name, float value, const char* limit) {
-  return std::string("navigation mesh setting '") + name + "' must be " + limit + ", not " +
-         FloatText(value);
-}
-
 bool IsFinite(Vector3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -416,29 +411,6 @@ TileResult BuildTile(rcContext& context, const NavGeometry& geometry, const Grid
 }
 
 }  // namespace
-
-std::string ValidateNavMeshSettings(const NavMeshSettings& s) {
-  for (auto [name, value] : {std::pair{"agentRadius", s.agentRadius},
-                             {"agentHeight", s.agentHeight},
-                             {"stepHeight", s.stepHeight},
-                             {"voxelSize", s.voxelSize},
-                             {"minRegionArea", s.minRegionArea}}) {
-    if (!std::isfinite(value)) return OutOfRange(name, value, "a finite number");
-  }
-  if (!(s.agentRadius > 0)) return OutOfRange("agentRadius", s.agentRadius, "> 0");
-  if (!(s.agentHeight > 0)) return OutOfRange("agentHeight", s.agentHeight, "> 0");
-  if (!(s.stepHeight >= 0)) return OutOfRange("stepHeight", s.stepHeight, ">= 0");
-  if (!(s.maxSlope >= 0 && s.maxSlope < 90)) {
-    return OutOfRange("maxSlope", s.maxSlope, "in [0, 90) degrees");
-  }
-  if (!(s.voxelSize >= 0)) return OutOfRange("voxelSize", s.voxelSize, ">= 0");
-  if (s.tileSize != 0 && (s.tileSize < 16 || s.tileSize > 4096)) {
-    return "navigation mesh setting 'tileSize' must be 0 or in [16, 4096], not " +
-           std::to_string(s.tileSize);
-  }
-  if (!(s.minRegionArea >= 0)) return OutOfRange("minRegionArea", s.minRegionArea, ">= 0");
-  return {};
-}
 
 NavMeshBuild NavMeshBuild::From(const NavGeometry& geometry, const NavMeshSettings& settings) {
   NavMeshBuild build;

@@ -97,15 +97,26 @@ void PhysicsWorld::Impl::ApplyFlags(BodyState& body) {
 }
 
 void PhysicsWorld::Impl::AddBody(BodyState& body) {
-  if (body.body->isInWorld()) return;
+  if (body.inWorld) return;
+  body.inWorld = true;
   world.addRigidBody(body.body.get(), int(body.layerBits),
                      int(MaskOf(body.layerBits) & ~body.excludedLayers));
+  // A body without solid colliders meets nothing and no query can hit it (a living zombie's
+  // limbs): out of the broadphase it costs neither the pair search nor a ray's walk.
+  if (btBroadphaseProxy* proxy = body.body->getBroadphaseHandle();
+      proxy && physics_detail::IsShapeless(*body.body)) {
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    body.body->setBroadphaseHandle(nullptr);
+  }
   // Adding resets gravity to the world's; a body without gravity keeps none.
   if (!body.gravity || body.kinematic) body.body->setGravity(btVector3(0, 0, 0));
 }
 
 void PhysicsWorld::Impl::RemoveBody(BodyState& body) {
-  if (body.body->isInWorld()) world.removeRigidBody(body.body.get());
+  if (!body.inWorld) return;
+  body.inWorld = false;
+  world.removeRigidBody(body.body.get());
 }
 
 void PhysicsWorld::Impl::ApplySettings(BodyState& body) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -85,6 +86,7 @@ struct ColliderState {
   // A trigger nobody hears of sits in the world's quiet tree instead of the broadphase,
   // under a proxy of its own so that queries treat it like any other.
   btDbvtNode* quietLeaf = nullptr;
+  btDbvt* quietTree = nullptr;  // the one of the layer it was placed on
   btBroadphaseProxy quietProxy;
 
   bool isStandalone() const { return standalone != nullptr; }
@@ -117,6 +119,9 @@ struct BodyState {
   std::uint32_t excludedLayers = 0;
   Pose syncedPose;         // of the object, when last read or written
   bool wasActive = false;  // awake when the current step began
+  // In the dynamics world; Bullet's own isInWorld asks the broadphase, which a shapeless
+  // body is kept out of.
+  bool inWorld = false;
   // The object's pose as a trigger on the same object found it in the current sync, so
   // that a limb's body and hit box work it out once.
   Pose sharedPose;
@@ -228,8 +233,9 @@ void ForEachQuietProxy(const btDbvt& tree, const btDbvtVolume& volume, Visit&& v
   tree.collideTV(tree.m_root, volume, policy);
 }
 
-/// A body without solid colliders has nothing to meet or be hit by, so its bounds are never
-/// moved in the broadphase: a horde's kinematic limbs would otherwise be re-sorted each step.
+/// A body without solid colliders has nothing to meet or be hit by, so it stays out of the
+/// broadphase (AddBody) and its bounds are never updated: a horde's kinematic limbs would
+/// otherwise be re-sorted each step.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -254,8 +260,18 @@ struct PhysicsWorld::Impl {
   /// Triggers on whose objects no component handles trigger events, nor on their bodies'
   /// objects: a zombie's hit boxes and shot detector. They never pair among themselves or
   /// with what nobody hears either; the colliders that are heard look them up each step.
-  btDbvt quietTriggers;
+  /// A tree per layer, so that a shot walks only hit boxes and a sight ray only detectors.
+  std::array<btDbvt, 32> quietTriggers;
   std::uint32_t quietLayers = 0;  // every layer a quiet trigger has been on
+
+  /// Calls `visit` with each quiet tree of the `layers` that holds anything.
+  template <class Visit>
+  void ForEachQuietTree(std::uint32_t layers, Visit&& visit) const {
+    for (std::uint32_t left = layers & quietLayers; left != 0; left &= left - 1) {
+      const btDbvt& tree = quietTriggers[std::size_t(std::countr_zero(left))];
+      if (tree.m_root) visit(tree);
+    }
+  }
   btSequentialImpulseConstraintSolver solver;
   physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   physics_detail::PairFilter filter;

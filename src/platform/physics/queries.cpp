@@ -312,12 +312,15 @@ void WalkRay(const PhysicsWorld::Impl& impl, const Ray& ray, RayCollector& colle
     spill.pop_back();
     return last;
   };
-  // The quiet tree holds only triggers, on few layers.
-  const bool quiet = collector.SeesTriggers() && (collector.Mask().bits & impl.quietLayers) != 0;
-  const btDbvt* trees[] = {&impl.broadphase.m_sets[0], &impl.broadphase.m_sets[1],
-                           quiet ? &impl.quietTriggers : nullptr};
-  for (const btDbvt* tree : trees) {
-    if (!tree) continue;
+  // The quiet trees hold only triggers, one layer each.
+  std::array<const btDbvt*, 34> trees{&impl.broadphase.m_sets[0], &impl.broadphase.m_sets[1]};
+  std::size_t treeCount = 2;
+  if (collector.SeesTriggers()) {
+    impl.ForEachQuietTree(collector.Mask().bits,
+                          [&](const btDbvt& quiet) { trees[treeCount++] = &quiet; });
+  }
+  for (std::size_t i = 0; i < treeCount; ++i) {
+    const btDbvt* tree = trees[i];
     btScalar t;
     if (!tree->m_root || !entry(tree->m_root, t)) continue;
     push(tree->m_root, t);
@@ -394,11 +397,14 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius,
   low.setMin(ray->to);
   high.setMax(ray->to);
   const btDbvtVolume swept = btDbvtVolume::FromMM(low - reach, high + reach);
-  physics_detail::ForEachQuietProxy(impl_->quietTriggers, swept, [&](btBroadphaseProxy& proxy) {
-    if (!collector.needsCollision(&proxy)) return;
-    auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
-    btCollisionWorld::objectQuerySingle(&sphere, from, to, object, object->getCollisionShape(),
-                                        object->getWorldTransform(), collector, 0);
+  const std::uint32_t quietLayers = triggers == QueryTriggers::Collide ? mask.bits : 0;
+  impl_->ForEachQuietTree(quietLayers, [&](const btDbvt& tree) {
+    physics_detail::ForEachQuietProxy(tree, swept, [&](btBroadphaseProxy& proxy) {
+      if (!collector.needsCollision(&proxy)) return;
+      auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+      btCollisionWorld::objectQuerySingle(&sphere, from, to, object, object->getCollisionShape(),
+                                          object->getWorldTransform(), collector, 0);
+    });
   });
   return collector.hit;
 }
@@ -415,10 +421,13 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
   impl_->world.contactTest(&probe, collector);
   const btVector3 reach(radius, radius, radius);
   const btDbvtVolume around = btDbvtVolume::FromMM(ToBt(center) - reach, ToBt(center) + reach);
-  physics_detail::ForEachQuietProxy(impl_->quietTriggers, around, [&](btBroadphaseProxy& proxy) {
-    if (!collector.needsCollision(&proxy)) return;
-    impl_->world.contactPairTest(&probe, static_cast<btCollisionObject*>(proxy.m_clientObject),
-                                 collector);
+  const std::uint32_t quietLayers = triggers == QueryTriggers::Collide ? mask.bits : 0;
+  impl_->ForEachQuietTree(quietLayers, [&](const btDbvt& tree) {
+    physics_detail::ForEachQuietProxy(tree, around, [&](btBroadphaseProxy& proxy) {
+      if (!collector.needsCollision(&proxy)) return;
+      impl_->world.contactPairTest(&probe, static_cast<btCollisionObject*>(proxy.m_clientObject),
+                                   collector);
+    });
   });
   return std::move(collector.found);
 }

@@ -83,7 +83,7 @@ bool PhysicsWorld::Impl::Heard(const ColliderState& state) {
 }
 
 void PhysicsWorld::Impl::FindQuietOverlaps(std::vector<Overlap>& found) {
-  if (!quietTriggers.m_root) return;
+  if (quietLayers == 0) return;
   for (const auto& owned : colliders) {
     ColliderState& heard = *owned;
     if (heard.quietLeaf || !Heard(heard)) continue;
@@ -107,7 +107,10 @@ void PhysicsWorld::Impl::FindQuietOverlaps(std::vector<Overlap>& found) {
       if (a->serial > b->serial) std::swap(a, b);
       found.push_back({PairKey{a->serial, b->serial}, a->collider, b->collider});
     };
-    physics_detail::ForEachQuietProxy(quietTriggers, btDbvtVolume::FromMM(min, max), meet);
+    const btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
+    ForEachQuietTree(matrix[heard.key.layer], [&](const btDbvt& tree) {
+      physics_detail::ForEachQuietProxy(tree, volume, meet);
+    });
   }
 }
 

@@ -162,8 +162,9 @@ void PhysicsWorld::Impl::AddStandalone(ColliderState& state) {
 
 void PhysicsWorld::Impl::RemoveStandalone(ColliderState& state) {
   if (state.quietLeaf) {
-    quietTriggers.remove(state.quietLeaf);
+    state.quietTree->remove(state.quietLeaf);
     state.quietLeaf = nullptr;
+    state.quietTree = nullptr;
     return;
   }
   world.removeCollisionObject(state.standalone.get());
@@ -180,12 +181,13 @@ void PhysicsWorld::Impl::PlaceQuiet(ColliderState& state) {
   btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
   if (!state.quietLeaf) {
     quietLayers |= 1u << state.key.layer;
-    state.quietLeaf = quietTriggers.insert(volume, &state.quietProxy);
+    state.quietTree = &quietTriggers[std::size_t(state.key.layer)];
+    state.quietLeaf = state.quietTree->insert(volume, &state.quietProxy);
     return;
   }
   // Slack spares re-sorting the tree for each step of a walking zombie's swaying limbs.
   constexpr btScalar kSlack = 0.3f;
-  quietTriggers.update(state.quietLeaf, volume, kSlack);
+  state.quietTree->update(state.quietLeaf, volume, kSlack);
 }
 
 btTransform ColliderState::shapeWorld() const {

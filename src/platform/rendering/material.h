@@ -15,6 +15,11 @@ struct Texture {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;  ///< width * height * 4 bytes
+  /// A larger picture holding this one too, and this one's corners in its uv: a painter
+  /// that draws many small pictures binds the atlas once for all of them.
+  std::shared_ptr<const Texture> atlas;
+  Vector2 atlasMin{0, 0};
+  Vector2 atlasMax{1, 1};
 };
 
 /// How a surface looks: a shared asset, so a change shows on every renderer that uses it.

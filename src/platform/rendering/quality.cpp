@@ -9,9 +9,11 @@ QualitySettings::QualitySettings()
           {"Fastest", 0.5f, false, 0, false, 1, 0, 100},
           {"Fast", 0.75f, false, 0, false, 1, 2, 300},
           // The fog hides what the farther lamps would light: the middle levels light a
-          // frame with the nearest few only and spend the time on texture, fog and sky.
-          {"Good", 1.0f, false, 0, false, 2, 2, 1000},
-          {"Beautiful", 1.0f, true, 1024, false, 2, 4, 2000},
+          // frame with the nearest few only, the filtered shadow edges hide a coarser map,
+          // and the 3D view (not the HUD) is drawn at nine tenths of the window and
+          // smoothed by the multisampling; the time goes to texture, fog and sky instead.
+          {"Good", 0.9f, false, 0, false, 2, 2, 1000},
+          {"Beautiful", 0.9f, true, 512, false, 2, 4, 2000},
           {"Fantastic", 1.0f, true, 2048, true, 4, 8, 4000},
       }} {}
 

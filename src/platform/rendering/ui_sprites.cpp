@@ -83,6 +83,31 @@ TextureRef Draw(int width, int height, const std::function<float(Vector2)>& alph
   return texture;
 }
 
+// A dark face inside a light rim in one picture, so a button is one quad: `face` and `rim`
+// are distances (< 0 inside) of the whole button and of its face.
+TextureRef TwoTone(int width, int height, const Field& outline, const Field& face) {
+  auto texture = std::make_shared<Texture>();
+  texture->width = width;
+  texture->height = height;
+  texture->rgba.resize(std::size_t(width) * height * 4);
+  const float aspect = float(width) / float(height);
+  const float texel = 2.0f / float(height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      Vector2 p{((x + 0.5f) / width * 2 - 1) * aspect, (y + 0.5f) / height * 2 - 1};
+      float cover = std::clamp(0.5f - outline(p) / texel, 0.0f, 1.0f);
+      float inner = std::clamp(0.5f - face(p) / texel, 0.0f, 1.0f);
+      // The face: near black, three quarters opaque; the rim: white, two thirds opaque.
+      float grey = 1.0f + (0.07f - 1.0f) * inner;
+      float alpha = cover * (0.65f + (0.74f - 0.65f) * inner);
+      std::uint8_t* px = &texture->rgba[(std::size_t(y) * width + x) * 4];
+      px[0] = px[1] = px[2] = static_cast<std::uint8_t>(std::lround(grey * 255));
+      px[3] = static_cast<std::uint8_t>(std::lround(alpha * 255));
+    }
+  }
+  return texture;
+}
+
 // A shape's coverage: one texel of soft edge, so it scales without stair steps.
 TextureRef Shape(int width, int height, const Field& field) {
   const float texel = 2.0f / float(height);
@@ -265,6 +290,26 @@ TextureRef MakeSprite(std::string_view name) {
       float rim = std::clamp(0.5f - Band(p, {0, 0}, 0.88f, 0.07f) / texel, 0.0f, 1.0f);
       return std::max(body * (0.55f + 0.25f * (p.y * 0.5f + 0.5f)), rim);
     });
+  }
+  if (name == "RoundButton") {
+    return TwoTone(
+        kSize, kSize,
+        [](Vector2 p) {
+          return Disc(p, {0, 0}, 0.97f);
+        },
+        [](Vector2 p) {
+          return Disc(p, {0, 0}, 0.84f);
+        });
+  }
+  if (name == "PillButton") {
+    return TwoTone(
+        2 * kSize, kSize / 2,
+        [](Vector2 p) {
+          return Box(p, {0, 0}, {3.94f, 0.94f}, 0.94f);
+        },
+        [](Vector2 p) {
+          return Box(p, {0, 0}, {3.8f, 0.8f}, 0.8f);
+        });
   }
   if (name == "RoundRect")
     return Shape(kSize, kSize, [](Vector2 p) { return Box(p, {0, 0}, {0.97f, 0.97f}, 0.35f); });

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rendering/material.h"
 #include "platform/ui/font_atlas.h"
 
 namespace rw {
@@ -87,9 +88,16 @@ void UiPaint::Fill(Rect area, Vector4 color) {
 void UiPaint::FillImagePart(Rect area, Rect part, Vector4 color,
                             const std::shared_ptr<const Texture>& image) {
   if (color.a <= 0 || part.size().x <= 0 || part.size().y <= 0) return;
-  const UiPainter::TextureId texture = image ? resources_.TextureOf(image) : 0;
-  const Vector2 uvMin = (part.min - area.min) / area.size();
-  const Vector2 uvMax = (part.max - area.min) / area.size();
+  const bool inAtlas = image && image->atlas;
+  const UiPainter::TextureId texture =
+      image ? resources_.TextureOf(inAtlas ? image->atlas : image) : 0;
+  Vector2 uvMin = (part.min - area.min) / area.size();
+  Vector2 uvMax = (part.max - area.min) / area.size();
+  if (inAtlas) {
+    const Vector2 span = image->atlasMax - image->atlasMin;
+    uvMin = image->atlasMin + uvMin * span;
+    uvMax = image->atlasMin + uvMax * span;
+  }
   painter_.Quad(part.min, part.max, color, texture, uvMin, uvMax, screen_.min, screen_.max);
 }
 

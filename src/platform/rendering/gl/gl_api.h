@@ -20,10 +20,11 @@ inline int ContextVersion() {
 #endif
 }
 
-/// The first line of every shader: the shaders are written to compile as both.
+/// The first line of every shader: the shaders are written to compile as both. OpenGL ES
+/// also wants a precision for shadow samplers, which have no default there.
 inline constexpr const char* kShaderVersionLine =
 #ifdef __EMSCRIPTEN__
-    "#version 300 es\n";
+    "#version 300 es\nprecision highp sampler2DShadow;\n";
 #else
     "#version 330 core\n";
 #endif

@@ -133,10 +133,15 @@ uniform vec3 uMoonColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec3 d = normalize(vDirection);
-  float up = clamp(d.y, 0.0, 1.0);
-  vec3 sky = mix(uHorizon, uZenith, sqrt(up));
-  float moon = max(dot(d, uMoonDirection), 0.0);
-  sky += uMoonColor * (pow(moon, 600.0) * 2.0 + pow(moon, 24.0) * 0.25);
+  vec3 sky = mix(uHorizon, uZenith, sqrt(max(d.y, 0.0)));
+  // Powers by squaring: a software renderer pays dearly for pow().
+  float m = max(dot(d, uMoonDirection), 0.0);
+  float m8 = m * m;
+  m8 *= m8;
+  m8 *= m8;
+  float halo = m8 * m8 * m8;  // the 24th power
+  float disc = smoothstep(0.9993, 0.9996, m);
+  sky += uMoonColor * (disc * 2.0 + halo * 0.25);
   fragColor = vec4(sky, 1.0);
 }
 )";
