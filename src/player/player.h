@@ -135,6 +135,8 @@ class Player : public Component {
   void OpenGarage();
   /// Carries the ladder (true) or puts it down (false), and completes the step.
   void PickUpLadder(bool pickup);
+  /// The carried ladder takes both hands until it is put down.
+  bool CarriesLadder() const;
   /// Wakes what the step calls for, activates the next step and removes this one.
   void CallForHelp();
 

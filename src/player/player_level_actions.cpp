@@ -68,6 +68,11 @@ void Player::PickUpLadder(bool pickup) {
   event->object().SetActive(false);
 }
 
+bool Player::CarriesLadder() const {
+  const SceneObject* carried = ladder.get();
+  return carried && carried->activeSelf();
+}
+
 void Player::CallForHelp() {
   ObjectiveEvent* event = CurrentEvent();
   if (!event) return;

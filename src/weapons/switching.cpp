@@ -204,13 +204,16 @@ Routine PlayerShoot::StartHeal() {
 
   Player* owner = player.get();
   if (owner && !owner->dead) {
-    SwitchWeapon(EquippedWeapon(currentWeaponSlot));
+    const bool handsOnLadder = owner->CarriesLadder();
+    SwitchWeapon(EquippedWeapon(handsOnLadder ? 0 : currentWeaponSlot));
     SetBool(healAnimator, "StartHeal", false);
     owner->CancelRepeating("RegenerateHealth");
     owner->StartRepeating("RegenerateHealth", &Player::RegenerateHealth, 0, kRegenerationPeriod);
     ShowText(owner->healthText, std::to_string(owner->health));
-    Show(switchWeaponButton, true);
-    if (!automaticScheme()) Show(shootButton, true);
+    if (!handsOnLadder) {
+      Show(switchWeaponButton, true);
+      if (!automaticScheme()) Show(shootButton, true);
+    }
     totalHealthItems -= 1;
     ShowText(medkitText, std::to_string(totalHealthItems));
   }

@@ -260,6 +260,27 @@ TEST(ObjectiveSteps, CarryingTheLadderHidesTheWeaponButtonsAndDroppingItLeavesIt
       << "its volume is the ladder the body climbs";
 }
 
+TEST(ObjectiveSteps, AHealWhileCarryingTheLadderEndsWithTheHandsStillOnTheLadder) {
+  EvacuationStep at("Steps/Step2");
+  at.Enter();
+  at.level.Tap("PickupWeaponButton");
+  at.level.Object("Steps/Step3").SetActive(false);
+  at.level.Object("Steps/Step4").SetActive(true);
+  at.level.EnterStep("Steps/Step4");
+  at.level.Tap("LadderButton");
+  PlayerShoot& shoot = at.level.shoot();
+  shoot.totalHealthItems = 1;
+  at.level.player().health = 50;
+  at.level.Tap("HealButton");
+  ASSERT_TRUE(shoot.healing);
+  at.level.Seconds(4);  // the heal takes 3 s
+  EXPECT_EQ(shoot.totalHealthItems, 0) << "the heal is over";
+  EXPECT_EQ(shoot.currentWeapon->weaponId, 0) << "the ladder still takes both hands";
+  EXPECT_FALSE(at.level.Shown("ShootJoystick"));
+  EXPECT_FALSE(at.level.Shown("SwitchWeaponButton"));
+  EXPECT_EQ(shoot.currentWeaponSlot, 1) << "the rifle comes back when the ladder is put down";
+}
+
 TEST(ObjectiveSteps, TheCallForHelpWakesTheHelicopterAndRemovesItsStep) {
   EvacuationStep at("Steps/Step6");
   at.Enter();
