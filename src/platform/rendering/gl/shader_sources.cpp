@@ -151,9 +151,9 @@ void main() {
   float m64 = m16 * m16;
   m64 *= m64;
   // A tight halo and a faint wide one, so the moon reads as a disc in a glow, not a blob.
-  sky += uMoonColor * (m64 * 0.3 + m16 * 0.05);
   // The disc, about three degrees across with a crisp rim, and darker seas on its face.
   float disc = smoothstep(0.99962, 0.99968, m);
+  sky += uMoonColor * (m64 * 0.3 + m16 * 0.05) * (1.0 - disc);
   if (disc > 0.0) {
     vec3 right = normalize(cross(uMoonDirection, abs(uMoonDirection.y) > 0.99 ? vec3(1.0, 0.0, 0.0)
                                                                                 : vec3(0.0, 1.0, 0.0)));
@@ -162,7 +162,7 @@ void main() {
     float seas = smoothstep(0.45, 0.2, length(p - vec2(-0.25, 0.2))) * 0.3 +
                  smoothstep(0.3, 0.1, length(p - vec2(0.3, -0.25))) * 0.25 +
                  smoothstep(0.25, 0.05, length(p - vec2(0.15, 0.45))) * 0.2;
-    sky += uMoonColor * disc * (1.6 - seas * 1.5 - 0.3 * dot(p, p));
+    sky += uMoonColor * disc * (0.8 - seas * 1.2 - 0.2 * dot(p, p));
   }
   fragColor = vec4(sky, 1.0);
 }
