@@ -14,7 +14,9 @@ QualitySettings::QualitySettings()
           // smoothed by the multisampling; the time goes to texture, fog and sky instead.
           {"Good", 0.9f, false, 0, false, 2, 2, 1000},
           {"Beautiful", 0.9f, true, 512, true, 2, 4, 2000},
-          {"Fantastic", 1.0f, true, 2048, true, 4, 8, 4000},
+          // Filtered edges over a map of 1024 look as soft as over 2048, at a quarter of the
+          // texels to clear and fill every frame.
+          {"Fantastic", 1.0f, true, 1024, true, 4, 8, 4000},
       }} {}
 
 void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
