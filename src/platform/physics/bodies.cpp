@@ -188,11 +188,22 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
   }
   if (state.key.trigger && (state.quietLeaf != nullptr) != IsQuiet(state)) {
     // Someone started (or stopped) handling its events: it moves to where it is looked for.
+    state.Place();
     RemoveStandalone(state);
     AddStandalone(state);
   }
   if (pose == state.syncedPose) return;
   state.syncedPose = pose;
+  if (state.quietLeaf) {
+    // Whatever way the shape turns, it lies within its reach of the object's origin; while
+    // that ball stays inside the leaf the tree has nothing to change.
+    const btDbvtVolume around = btDbvtVolume::FromCR(ToBt(pose.position), state.reach);
+    if (state.quietLeaf->volume.Contain(around)) {
+      state.placed = false;
+      return;
+    }
+  }
+  state.placed = true;
   state.standalone->setWorldTransform(pose.frame() * state.centerOffset);
   if (state.quietLeaf) {
     PlaceQuiet(state);

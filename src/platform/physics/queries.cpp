@@ -312,7 +312,7 @@ void WalkRay(const PhysicsWorld::Impl& impl, const Ray& ray, RayCollector& colle
     spill.pop_back();
     return last;
   };
-  // The quiet trees hold only triggers, one layer each.
+  // The broadphase's two trees, then the quiet ones: only triggers, one layer each.
   std::array<const btDbvt*, 34> trees{&impl.broadphase.m_sets[0], &impl.broadphase.m_sets[1]};
   std::size_t treeCount = 2;
   if (collector.SeesTriggers()) {
@@ -329,8 +329,10 @@ void WalkRay(const PhysicsWorld::Impl& impl, const Ray& ray, RayCollector& colle
       if (enter >= collector.m_closestHitFraction) continue;
       if (node->isleaf()) {
         auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+        if (!collector.needsCollision(proxy)) continue;
+        if (i >= 2) physics_detail::PlaceForQuery(*proxy);
         // A leaf's box is looser than its proxy's, which bounds the shape itself.
-        if (!collector.needsCollision(proxy) || !Crosses(*proxy)) continue;
+        if (!Crosses(*proxy)) continue;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!collector.Worth(*object)) continue;
         if (CastExactly(*object, ray, collector)) continue;

@@ -163,6 +163,12 @@ void BuildShape(ColliderState& state) {
       state.shape = BuildMesh(state);
       break;
   }
+  btVector3 center;
+  btScalar radius;
+  state.shape->getBoundingSphere(center, radius);
+  // A hair more, for the rounding of turning the offset and the bounds.
+  state.reach =
+      (state.centerOffset.getOrigin().length() + center.length() + radius) * 1.001f + 1e-4f;
 }
 
 float VolumeOf(const ColliderState& state) {

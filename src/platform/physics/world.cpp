@@ -126,6 +126,7 @@ void PhysicsWorld::Impl::Bind(ColliderState& state) {
   state.standalone->setUserPointer(&state.info);
   state.syncedPose = WorldPose(state.collider->transform());
   state.standalone->setWorldTransform(state.syncedPose.frame() * state.centerOffset);
+  state.placed = true;
   AddStandalone(state);
 }
 
@@ -188,6 +189,13 @@ void PhysicsWorld::Impl::PlaceQuiet(ColliderState& state) {
   // Slack spares re-sorting the tree for each step of a walking zombie's swaying limbs.
   constexpr btScalar kSlack = 0.3f;
   state.quietTree->update(state.quietLeaf, volume, kSlack);
+}
+
+void ColliderState::Place() {
+  if (placed) return;
+  placed = true;
+  standalone->setWorldTransform(syncedPose.frame() * centerOffset);
+  shape->getAabb(standalone->getWorldTransform(), quietProxy.m_aabbMin, quietProxy.m_aabbMax);
 }
 
 btTransform ColliderState::shapeWorld() const {
