@@ -219,8 +219,12 @@ void PhysicsWorld::Impl::SyncBody(BodyState& body) {
       body.sharedPoseSync == syncCount ? body.sharedPose : WorldPose(body.rigidbody->transform());
   if (!(pose == body.syncedPose)) {
     body.syncedPose = pose;
+    // A body without solid colliders (a living zombie's limb) has its centre of mass at
+    // its object's origin; a horde has over a thousand of them.
     const btTransform frame =
-        pose.frame() * btTransform(btQuaternion::getIdentity(), body.centerOfMass);
+        body.centerOfMass.isZero()
+            ? pose.frame()
+            : pose.frame() * btTransform(btQuaternion::getIdentity(), body.centerOfMass);
     rb.setWorldTransform(frame);
     // A dynamic body moved by hand jumps there; a kinematic one gets the velocity of the move.
     if (!body.kinematic) rb.setInterpolationWorldTransform(frame);
