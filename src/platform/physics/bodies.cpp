@@ -204,7 +204,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
     }
   }
   state.placed = true;
-  state.standalone->setWorldTransform(pose.frame() * state.centerOffset);
+  state.standalone->setWorldTransform(state.FrameAt(pose));
   if (state.quietLeaf) {
     PlaceQuiet(state);
   } else {

@@ -75,6 +75,11 @@ struct ColliderState {
   BodyState* body = nullptr;
   int childIndex = -1;       // in the body's compound, for solid colliders of a body
   btTransform centerOffset;  // the shape's frame in its object's frame
+  bool centered = false;     // that frame is the object's own: most hit boxes
+  /// The shape's frame for its object at `pose`.
+  btTransform FrameAt(const Pose& pose) const {
+    return centered ? pose.frame() : pose.frame() * centerOffset;
+  }
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
   std::vector<btVector3> meshVertices;

@@ -112,7 +112,8 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     const btCollisionObject* object = result.m_collisionObject;
     ColliderState* state = filter_.Passing(object, ChildIndex(result.m_localShapeInfo));
     if (!state) return m_closestHitFraction;
-    if (state->key.kind != ColliderShape::Mesh &&
+    // Worth has ruled out a start inside the object's only collider already.
+    if (state->key.kind != ColliderShape::Mesh && !OnlyCollider(*object) &&
         physics_detail::SphereTouches(*state, state->shapeWorld(), ray_.from, 0, world_)) {
       return m_closestHitFraction;  // the ray starts inside it
     }
@@ -139,6 +140,11 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   std::vector<RaycastHit> hits;       // with `all`
 
  private:
+  static bool OnlyCollider(const btCollisionObject& object) {
+    const ObjectInfo& info = *InfoOf(&object);
+    return info.collider || info.body->solids.size() == 1;
+  }
+
   bool Worth(const ColliderState& state) const {
     if (!filter_.Passes(state)) return false;
     return state.key.kind == ColliderShape::Mesh ||

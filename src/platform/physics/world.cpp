@@ -125,7 +125,7 @@ void PhysicsWorld::Impl::Bind(ColliderState& state) {
   state.standalone->setCollisionShape(state.shape.get());
   state.standalone->setUserPointer(&state.info);
   state.syncedPose = WorldPose(state.collider->transform());
-  state.standalone->setWorldTransform(state.syncedPose.frame() * state.centerOffset);
+  state.standalone->setWorldTransform(state.FrameAt(state.syncedPose));
   state.placed = true;
   AddStandalone(state);
 }
@@ -196,7 +196,7 @@ void PhysicsWorld::Impl::PlaceQuiet(ColliderState& state) {
 void ColliderState::Place() {
   if (placed) return;
   placed = true;
-  standalone->setWorldTransform(syncedPose.frame() * centerOffset);
+  standalone->setWorldTransform(FrameAt(syncedPose));
   shape->getAabb(standalone->getWorldTransform(), quietProxy.m_aabbMin, quietProxy.m_aabbMax);
 }
 
