@@ -96,42 +96,46 @@ TEST_F(ChildColliderTest, ChildCollidersFollowAMovedOrTurnedParentAtTheNextSync)
   };
   for (const Case& kind : {Case{"solid", false, false}, Case{"quiet trigger", true, false},
                            Case{"heard trigger", true, true}}) {
-    for (const Move& move : kMoves) {
-      SCOPED_TRACE(std::string(kind.name) + ", " + move.name);
-      SceneObject& parent = world.Create("parent");
-      parent.transform.localPosition = {0, 1, 0};
-      SceneObject& child = world.Create("child", &parent);
-      child.transform.localPosition = {0, 0, 2};  // 2 m in front of the parent
-      if (kind.heard) child.AddComponent<Listener>();
-      auto& box = child.AddComponent<BoxCollider>();
-      box.size = {0.5f, 0.5f, 0.5f};
-      box.isTrigger = kind.trigger;
-      physics().SyncTransforms();
-
-      auto faceAt = [&](float z) -> std::optional<float> {
-        auto hit = physics().Raycast({20, 1, z}, {-1, 0, 0}, 40);
-        if (!hit || hit->collider != &box) return std::nullopt;
-        return hit->point.x;
-      };
-      ASSERT_TRUE(faceAt(2));
-      EXPECT_NEAR(*faceAt(2), 0.25f, 1e-4f);
-
-      for (int synced = 0; synced < 2; ++synced) {
-        parent.transform.localPosition += move.offset;
+    // Near the origin, and where a float's rounding is a few tenths of a millimetre.
+    for (float away : {0.0f, 3000.0f}) {
+      for (const Move& move : kMoves) {
+        SCOPED_TRACE(std::string(kind.name) + ", " + move.name + ", " + std::to_string(away));
+        const float tolerance = away > 0 ? 2e-3f : 1e-4f;
+        SceneObject& parent = world.Create("parent");
+        parent.transform.localPosition = {away, 1, 0};
+        SceneObject& child = world.Create("child", &parent);
+        child.transform.localPosition = {0, 0, 2};  // 2 m in front of the parent
+        if (kind.heard) child.AddComponent<Listener>();
+        auto& box = child.AddComponent<BoxCollider>();
+        box.size = {0.5f, 0.5f, 0.5f};
+        box.isTrigger = kind.trigger;
         physics().SyncTransforms();
-      }
-      parent.transform.localPosition += move.offset;
-      ASSERT_TRUE(faceAt(2));
-      EXPECT_NEAR(*faceAt(2), 0.25f + 2 * move.offset.x, 1e-4f);
 
-      // A half turn about y swings the child from 2 m in front to 2 m behind.
-      parent.transform.localRotation = AngleAxis(180, kUp);
-      physics().SyncTransforms();
-      EXPECT_FALSE(faceAt(2));
-      ASSERT_TRUE(faceAt(-2));
-      EXPECT_NEAR(*faceAt(-2), 0.25f + 3 * move.offset.x, 1e-4f);
-      world.scene().Remove(parent);
-      world.Step();
+        auto faceAt = [&](float z) -> std::optional<float> {
+          auto hit = physics().Raycast({away + 20, 1, z}, {-1, 0, 0}, 40);
+          if (!hit || hit->collider != &box) return std::nullopt;
+          return hit->point.x - away;
+        };
+        ASSERT_TRUE(faceAt(2));
+        EXPECT_NEAR(*faceAt(2), 0.25f, tolerance);
+
+        for (int synced = 0; synced < 2; ++synced) {
+          parent.transform.localPosition += move.offset;
+          physics().SyncTransforms();
+        }
+        parent.transform.localPosition += move.offset;
+        ASSERT_TRUE(faceAt(2));
+        EXPECT_NEAR(*faceAt(2), 0.25f + 2 * move.offset.x, tolerance);
+
+        // A half turn about y swings the child from 2 m in front to 2 m behind.
+        parent.transform.localRotation = AngleAxis(180, kUp);
+        physics().SyncTransforms();
+        EXPECT_FALSE(faceAt(2));
+        ASSERT_TRUE(faceAt(-2));
+        EXPECT_NEAR(*faceAt(-2), 0.25f + 3 * move.offset.x, tolerance);
+        world.scene().Remove(parent);
+        world.Step();
+      }
     }
   }
 }

@@ -196,8 +196,12 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
   state.syncedPose = pose;
   if (state.quietLeaf) {
     // Whatever way the shape turns, it lies within its reach of the object's origin; while
-    // that ball stays inside the leaf the tree has nothing to change.
-    const btDbvtVolume around = btDbvtVolume::FromCR(ToBt(pose.position), state.reach);
+    // that ball stays inside the leaf the tree has nothing to change. The reach grows by a
+    // few units of rounding at the position's size, far from the origin.
+    const btVector3 at = ToBt(pose.position);
+    const btVector3 size = at.absolute();
+    const btScalar rounding = std::max({size.x(), size.y(), size.z()}) * 1e-6f;
+    const btDbvtVolume around = btDbvtVolume::FromCR(at, state.reach + rounding);
     if (state.quietLeaf->volume.Contain(around)) {
       state.placed = false;
       return;
