@@ -7,7 +7,9 @@
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "player/player.h"
+#include "support/shipped_scene.h"
 #include "support/shipped_yard.h"
+#include "waves/adaptive_zombie_spawner_manager.h"
 #include "waves/boss_display.h"
 #include "waves/zombie_spawner_manager.h"
 #include "zombies/zombie.h"
@@ -154,6 +156,20 @@ TEST(ShippedBoss, TheBarGoesWithTheDeadPlayersHudAndABossArrivingThenIsNotAnnoun
   yard.yard.StepSeconds(1);
   EXPECT_FALSE(yard.bar().activeInHierarchy()) << "the game-over screen shows no boss bar";
   EXPECT_EQ(BossDisplay::Of(yard.yard.world.scene()), nullptr);
+}
+
+// The room map's manager brings its bosses the same way, into the room the player is in.
+TEST(ShippedBoss, TheHospitalAnnouncesItsBossToo) {
+  ShippedScene hospital("Hospital");
+  SceneObject& waves = *hospital.world.scene().FindWithTag("AdaptiveZombieSpawnerManager");
+  waves.GetComponent<AdaptiveZombieSpawnerManager>()->wave = 2;
+  hospital.world.random().Queue({0.5f, 3});
+  const Text& banner = *hospital.At("Player/HUD/Playing/Boss/Banner").GetComponent<Text>();
+  SceneObject& bar = hospital.At("Player/HUD/Playing/Boss/Bar");
+  for (float t = 0; t < 5 && !bar.activeInHierarchy(); t += kFrame) hospital.Step();
+  ASSERT_TRUE(bar.activeInHierarchy());
+  EXPECT_EQ(banner.text, "BOSS: BRUTE");
+  EXPECT_EQ(hospital.At("Player/HUD/Playing/Boss/Bar/Name").GetComponent<Text>()->text, "BRUTE");
 }
 
 }  // namespace
