@@ -3,6 +3,7 @@
 #include "menus/game_manager.h"
 #include "platform/animation.h"
 #include "platform/ui.h"
+#include "waves/boss_display.h"
 #include "waves/wave_rules.h"
 
 namespace rw {
@@ -57,6 +58,7 @@ Routine WaveManager::SpawnZombie(bool bossLevel) {
     const int batchSize = BatchSize(zombieSpawnAmount, waveDivisions);
     for (int i = 0; i < batchSize; ++i) {
       int choice = DrawOrdinaryTemplate(random, zombieProbabilities, content);
+      const bool boss = bossLevel;
       if (bossLevel) {
         BossChosen();
         choice = random.Range(3, 5);
@@ -64,13 +66,19 @@ Routine WaveManager::SpawnZombie(bool bossLevel) {
       }
       co_await WaitSeconds(zombieSpawnDelay);
       Transform* point = SpawnPoint();
-      if (!point || !SpawnAt(zombiePrefabs, choice, *point, content)) continue;
+      SceneObject* spawned = point ? SpawnAt(zombiePrefabs, choice, *point, content) : nullptr;
+      if (!spawned) continue;
+      if (boss) AnnounceBoss(*spawned);
       totalZombieCount += 1;
       ShowCount(zombieCountText, "ZOMBIES ALIVE: ", totalZombieCount);
     }
   }
   zombieSpawnAmount = GrownAmount(zombieSpawnAmount, zombieSpawnAmountIncrement);
   StartRoutine(WaveDelay());
+}
+
+void WaveManager::AnnounceBoss(SceneObject& boss) {
+  if (BossDisplay* display = BossDisplay::Of(scene())) display->BossArrived(boss);
 }
 
 Routine WaveManager::WaveDelay() {

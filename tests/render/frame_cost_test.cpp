@@ -77,8 +77,7 @@ TEST_F(FrameCulling, ShadowMapTakesCastersOutOfViewButNotOutsideItsBox) {
 
   AddBox({200, 0, 0}, {1, 1, 1}, wallMaterial);
   DrawFrame();
-  EXPECT_EQ(stats().triangles, withoutWall)
-      << "a box 200 m away was drawn into the shadow map";
+  EXPECT_EQ(stats().triangles, withoutWall) << "a box 200 m away was drawn into the shadow map";
 }
 
 using Halos = GlRenderTest;
