@@ -168,8 +168,8 @@ TEST_F(ScreenEffects, VignetteDarkensTheCornersNotTheCentre) {
 }
 
 TEST_F(ScreenEffects, ColourGradingAndAmbientOcclusionChangeThePicture) {
-  // A wall just behind the box makes a crease for the occlusion to find.
-  AddBox({0, 0, 1}, {20, 20, 0.2f}, MakeMaterial("Wall", {1, 1, 1, 1}));
+  // The box stands 0.4 m out of a wall: a crease for the occlusion to find.
+  AddBox({0, 0, 0.2f}, {20, 20, 0.2f}, MakeMaterial("Wall", {1, 1, 1, 1}));
   AddSun({0, 0, 0}, 0.6f);
   DrawFrame();
   std::vector<std::uint8_t> plain = pixels;
@@ -186,6 +186,31 @@ TEST_F(ScreenEffects, ColourGradingAndAmbientOcclusionChangeThePicture) {
   profile->ambientOcclusion.enabled = false;
   DrawFrame();
   EXPECT_EQ(pixels, plain);
+}
+
+TEST_F(ScreenEffects, AmbientOcclusionLeavesNoOutlineOnTheBackgroundBehindAnObject) {
+  // The box's front face is 0.8 to 2.3 m before the wall: no contact, no shadow from it.
+  SceneObject& wall = AddBox({}, {20, 20, 0.2f}, MakeMaterial("Wall", {1, 1, 1, 1}));
+  AddSun({0, 0, 0}, 0.6f);
+  const float gaps[] = {0.8f, 1.3f, 2.3f};
+  for (float gap : gaps) {
+    SCOPED_TRACE(gap);
+    wall.transform.localPosition = {0, 0, gap - 0.2f};
+    profile->ambientOcclusion.enabled = false;
+    DrawFrame();
+    std::vector<std::uint8_t> plain = pixels;
+    profile->ambientOcclusion.enabled = true;
+    DrawFrame();
+    // The box's right edge lies about 12 pixels right of the centre; look beyond it.
+    int darkened = 0;
+    for (int x = kWidth / 2 + 16; x < kWidth / 2 + 60; ++x) {
+      for (int y = kHeight / 2 - 4; y <= kHeight / 2 + 4; ++y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+        if (pixels[at] + 3 < plain[at]) ++darkened;
+      }
+    }
+    EXPECT_EQ(darkened, 0);
+  }
 }
 
 TEST_F(UiAndEffects, ScreenshotIsWrittenAsPng) {

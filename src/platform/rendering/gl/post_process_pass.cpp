@@ -94,6 +94,7 @@ void GlBackend::PostProcess(const FrameView* view, int screenWidth, int screenHe
     composite.Set("uBloomIntensity", std::max(0.0f, profile->bloom.intensity));
     const auto& ao = profile->ambientOcclusion;
     composite.Set("uAoIntensity", std::clamp(ao.intensity, 0.0f, 1.0f));
+    composite.Set("uAoRadius", std::max(0.0f, ao.radius));
     // Metres at one metre's distance to pixels of the render target.
     composite.Set("uAoRadiusPixels",
                   std::max(0.0f, ao.radius) * view->projection[1][1] * targets_.height() * 0.5f);

@@ -272,6 +272,7 @@ uniform float uFar;
 uniform float uBloomIntensity;
 uniform float uAoIntensity;
 uniform float uAoRadiusPixels;
+uniform float uAoRadius;
 uniform float uExposure;
 uniform float uContrast;
 uniform float uSaturation;
@@ -290,18 +291,23 @@ float LinearDepth(vec2 uv) {
 
 // Darkens creases: a pixel that lies deeper than the average of two opposite neighbours
 // sits in a hollow. A flat surface never does, however steeply it is seen, because its
-// depth bends the other way across the screen.
+// depth bends the other way across the screen. Only neighbours within the sample reach
+// (uAoRadius metres) nearer than the pixel count: an object standing further in front
+// casts no contact shadow on the far background, which drew a dark outline around it.
 float Occlusion() {
   float centre = LinearDepth(vUv);
   float radius = uAoRadiusPixels / max(centre, 0.5);
+  float reach = max(uAoRadius, 0.01);
   float occluded = 0.0;
   for (int i = 0; i < 4; ++i) {
     float angle = float(i) * 0.785398 + 0.2;
     for (int ring = 1; ring <= 2; ++ring) {
       vec2 offset = vec2(cos(angle), sin(angle)) * radius * float(ring) * 0.5 * uSceneTexel;
-      float hollow = centre - 0.5 * (LinearDepth(vUv + offset) + LinearDepth(vUv - offset));
-      // Fades out for steps too deep to be a crease: an object standing well in front.
-      occluded += clamp(hollow * 4.0, 0.0, 1.0) * (1.0 - smoothstep(0.3, 1.0, hollow));
+      float a = LinearDepth(vUv + offset);
+      float b = LinearDepth(vUv - offset);
+      float hollow = centre - 0.5 * (a + b);
+      float nearer = centre - min(a, b);
+      occluded += clamp(hollow * 4.0, 0.0, 1.0) * (1.0 - smoothstep(0.5 * reach, reach, nearer));
     }
   }
   return 1.0 - uAoIntensity * occluded / 8.0;
