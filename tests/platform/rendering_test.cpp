@@ -179,6 +179,20 @@ TEST(Primitives, RoundedShapesAreWatertightWithNormalsAlongTheirSurface) {
   }
 }
 
+TEST(Primitives, RoundShapesCastShadowsFromACoarseCopyOfTheSameOutline) {
+  for (const char* name : {"Sphere", "Capsule", "Ellipsoid", "TaperedCapsule", "RoundedBox"}) {
+    SCOPED_TRACE(name);
+    MeshRef mesh = PrimitiveMesh(name);
+    ASSERT_TRUE(mesh && mesh->shadowCaster);
+    const Mesh& coarse = *mesh->shadowCaster;
+    EXPECT_LE(coarse.indices.size() * 3, mesh->indices.size()) << "a third of the triangles";
+    EXPECT_NEAR(glm::distance(coarse.boundsMax, mesh->boundsMax), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(coarse.boundsMin, mesh->boundsMin), 0, 1e-4);
+    ExpectWatertight(coarse);
+  }
+  EXPECT_FALSE(PrimitiveMesh("Box")->shadowCaster) << "nothing coarser to draw";
+}
+
 TEST(Primitives, TaperedCapsuleNarrowsFromTheTopJointToTheBottom) {
   // The widest ring at or below each height: 0.5 m round the top sphere's centre, 0.3 m round
   // the bottom one's.

@@ -33,6 +33,9 @@ struct Mesh {
   std::vector<Submesh> submeshes;      ///< empty: one submesh of every index
   Vector3 boundsMin{0, 0, 0};
   Vector3 boundsMax{0, 0, 0};
+  /// The same shape with far fewer triangles, drawn in the shadow pass instead (a shadow
+  /// map texel spans centimetres, so the fine curves never show there), or null.
+  std::shared_ptr<const Mesh> shadowCaster;
 
   std::size_t submeshCount() const { return submeshes.empty() ? 1 : submeshes.size(); }
   Submesh submesh(std::size_t index) const;

@@ -122,9 +122,8 @@ Mesh MakeCylinder() {
 // A capsule whose top sphere (radius `topRadius`, touching y = 1) and bottom sphere
 // (`bottomRadius`, touching y = -1) are joined by the cone tangent to both, so a limb
 // can be thick at the joint and thin at the wrist with one smooth surface.
-Mesh MakeTaperedCapsule(std::string name, float topRadius, float bottomRadius) {
-  constexpr int kSegments = 16;
-  constexpr int kRingsPerCap = 6;
+Mesh MakeTaperedCapsule(std::string name, float topRadius, float bottomRadius, int segments = 16,
+                        int ringsPerCap = 6) {
   Mesh mesh;
   mesh.name = std::move(name);
   const Vector3 top{0, 1 - topRadius, 0}, bottom{0, -1 + bottomRadius, 0};
@@ -139,24 +138,24 @@ Mesh MakeTaperedCapsule(std::string name, float topRadius, float bottomRadius) {
   };
   std::vector<Ring> ringsSpec;
   // Down to the top sphere's equator, its widest ring, and on to the seam.
-  for (int r = 0; r <= kRingsPerCap; ++r)
-    ringsSpec.push_back({kPi / 2 * r / kRingsPerCap, top, topRadius});
+  for (int r = 0; r <= ringsPerCap; ++r)
+    ringsSpec.push_back({kPi / 2 * r / ringsPerCap, top, topRadius});
   ringsSpec.push_back({seam, top, topRadius});
-  for (int r = 0; r <= kRingsPerCap; ++r)
-    ringsSpec.push_back({seam + (kPi - seam) * r / kRingsPerCap, bottom, bottomRadius});
+  for (int r = 0; r <= ringsPerCap; ++r)
+    ringsSpec.push_back({seam + (kPi - seam) * r / ringsPerCap, bottom, bottomRadius});
   std::vector<std::uint32_t> rings;
   for (const Ring& ring : ringsSpec) {
     rings.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
-    for (int s = 0; s <= kSegments; ++s) {
-      float azimuth = kTwoPi * s / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      float azimuth = kTwoPi * s / segments;
       Vector3 normal{std::sin(ring.polar) * std::sin(azimuth), std::cos(ring.polar),
                      std::sin(ring.polar) * std::cos(azimuth)};
       Vector3 position = ring.centre + normal * ring.radius;
-      AddVertex(mesh, position, normal, {static_cast<float>(s) / kSegments, (position.y + 1) / 2});
+      AddVertex(mesh, position, normal, {static_cast<float>(s) / segments, (position.y + 1) / 2});
     }
   }
   for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       AddQuad(mesh, rings[r] + s, rings[r] + s + 1, rings[r + 1] + s + 1, rings[r + 1] + s);
     }
   }
@@ -166,8 +165,7 @@ Mesh MakeTaperedCapsule(std::string name, float topRadius, float bottomRadius) {
 // A 1 m cube whose edges and corners are quarter rounds of `radius`: a sphere's grid split
 // into octants and pushed out to the cube's corners, so the flat faces are the strips
 // between octants and every normal is smooth.
-Mesh MakeRoundedBox(std::string name, float radius) {
-  constexpr int kSegmentsPerQuarter = 3;
+Mesh MakeRoundedBox(std::string name, float radius, int segmentsPerQuarter = 3) {
   Mesh mesh;
   mesh.name = std::move(name);
   const float inner = 0.5f - radius;
@@ -178,17 +176,17 @@ Mesh MakeRoundedBox(std::string name, float radius) {
   for (int q = 0; q < 4; ++q) {
     float middle = kPi / 2 * (q + 0.5f);
     Vector2 offset{std::sin(middle) > 0 ? inner : -inner, std::cos(middle) > 0 ? inner : -inner};
-    for (int k = 0; k <= kSegmentsPerQuarter; ++k) {
-      azimuths.push_back(kPi / 2 * (q + static_cast<float>(k) / kSegmentsPerQuarter));
+    for (int k = 0; k <= segmentsPerQuarter; ++k) {
+      azimuths.push_back(kPi / 2 * (q + static_cast<float>(k) / segmentsPerQuarter));
       columnOffsets.push_back(offset);
     }
   }
   const int columns = static_cast<int>(azimuths.size());
   std::vector<std::pair<float, float>> ringAngles;  // polar angle, vertical offset
-  for (int r = 0; r <= kSegmentsPerQuarter; ++r)
-    ringAngles.push_back({kPi / 2 * r / kSegmentsPerQuarter, inner});
-  for (int r = 0; r <= kSegmentsPerQuarter; ++r)
-    ringAngles.push_back({kPi / 2 + kPi / 2 * r / kSegmentsPerQuarter, -inner});
+  for (int r = 0; r <= segmentsPerQuarter; ++r)
+    ringAngles.push_back({kPi / 2 * r / segmentsPerQuarter, inner});
+  for (int r = 0; r <= segmentsPerQuarter; ++r)
+    ringAngles.push_back({kPi / 2 + kPi / 2 * r / segmentsPerQuarter, -inner});
   std::vector<std::uint32_t> rings;
   for (auto [polar, lift] : ringAngles) {
     rings.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
@@ -208,7 +206,7 @@ Mesh MakeRoundedBox(std::string name, float radius) {
   // The top and bottom faces: the poles of the four quarters are the corners of a square.
   for (std::uint32_t ring : {rings.front(), rings.back()}) {
     std::uint32_t corner[4];
-    for (int q = 0; q < 4; ++q) corner[q] = ring + q * (kSegmentsPerQuarter + 1);
+    for (int q = 0; q < 4; ++q) corner[q] = ring + q * (segmentsPerQuarter + 1);
     AddQuad(mesh, corner[0], corner[1], corner[2], corner[3]);
   }
   return Finish(std::move(mesh));
@@ -257,6 +255,14 @@ MeshRef Shared(Make make) {
   return std::make_shared<const Mesh>(make());
 }
 
+// Body parts are many and round: their shadows are drawn from a coarse copy.
+template <class Make, class MakeCoarse>
+MeshRef Shared(Make make, MakeCoarse makeCoarse) {
+  Mesh mesh = make();
+  mesh.shadowCaster = std::make_shared<const Mesh>(makeCoarse());
+  return std::make_shared<const Mesh>(std::move(mesh));
+}
+
 }  // namespace
 
 MeshRef BoxMesh() {
@@ -265,12 +271,14 @@ MeshRef BoxMesh() {
 }
 
 MeshRef SphereMesh() {
-  static const MeshRef mesh = Shared([] { return MakeRoundedShape("Sphere", 0); });
+  static const MeshRef mesh = Shared([] { return MakeRoundedShape("Sphere", 0); },
+                                     [] { return MakeRoundedShape("Sphere", 0, 8, 3); });
   return mesh;
 }
 
 MeshRef CapsuleMesh() {
-  static const MeshRef mesh = Shared([] { return MakeRoundedShape("Capsule", 0.5f); });
+  static const MeshRef mesh = Shared([] { return MakeRoundedShape("Capsule", 0.5f); },
+                                     [] { return MakeRoundedShape("Capsule", 0.5f, 8, 3); });
   return mesh;
 }
 
@@ -280,18 +288,21 @@ MeshRef CylinderMesh() {
 }
 
 MeshRef EllipsoidMesh() {
-  static const MeshRef mesh = Shared([] { return MakeRoundedShape("Ellipsoid", 0, 16, 5); });
+  static const MeshRef mesh = Shared([] { return MakeRoundedShape("Ellipsoid", 0, 16, 5); },
+                                     [] { return MakeRoundedShape("Ellipsoid", 0, 8, 3); });
   return mesh;
 }
 
 MeshRef TaperedCapsuleMesh() {
   static const MeshRef mesh =
-      Shared([] { return MakeTaperedCapsule("TaperedCapsule", 0.5f, 0.3f); });
+      Shared([] { return MakeTaperedCapsule("TaperedCapsule", 0.5f, 0.3f); },
+             [] { return MakeTaperedCapsule("TaperedCapsule", 0.5f, 0.3f, 8, 2); });
   return mesh;
 }
 
 MeshRef RoundedBoxMesh() {
-  static const MeshRef mesh = Shared([] { return MakeRoundedBox("RoundedBox", 0.2f); });
+  static const MeshRef mesh = Shared([] { return MakeRoundedBox("RoundedBox", 0.2f); },
+                                     [] { return MakeRoundedBox("RoundedBox", 0.2f, 1); });
   return mesh;
 }
 

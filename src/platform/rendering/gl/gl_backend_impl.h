@@ -45,6 +45,8 @@ struct DrawFilter {
   float hiddenBeyond = 0;  ///< metres past which the fog covers everything; 0: no fog
   /// Pixels a sphere of one metre's radius covers one metre away; 0 keeps small draws.
   float pixelsPerMetre = 0;
+  /// Metres: draws whose bounds are smaller across are skipped (an orthographic view).
+  float smallestRadius = 0;
 };
 
 /// The screen effects the composite shader can be built with.

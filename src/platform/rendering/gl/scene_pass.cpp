@@ -69,6 +69,7 @@ static bool Passes(const DrawFilter& filter, const MeshDraw& draw) {
     return false;
   if (!(filter.cullingMask & (1u << draw.layer))) return false;
   const Sphere sphere = Bounds(draw);
+  if (sphere.radius < filter.smallestRadius) return false;
   if (!InsidePlanes(filter.planes, sphere)) return false;
   const float distance = glm::distance(sphere.centre, filter.eye);
   if (filter.hiddenBeyond > 0 && distance - sphere.radius > filter.hiddenBeyond) return false;
@@ -85,20 +86,30 @@ void GlBackend::BuildBatches(const Frame& frame, const DrawFilter& filter,
     if (Passes(filter, draw)) chosen_.push_back(&draw);
   }
   const bool shadowCasters = filter.kind == DrawFilter::Kind::kShadowCasters;
+  // A shadow caster with a coarse copy of its shape draws that instead, whole.
+  auto drawn = [&](const MeshDraw* draw) -> std::pair<const MeshRef&, Mesh::Submesh> {
+    const MeshRef& coarse = draw->mesh->shadowCaster;
+    if (shadowCasters && coarse && draw->mesh->submeshCount() == 1) return {coarse, {}};
+    return {draw->mesh, draw->range};
+  };
   std::stable_sort(chosen_.begin(), chosen_.end(), [&](const MeshDraw* a, const MeshDraw* b) {
     const void* ta = shadowCasters ? nullptr : a->material->texture.get();
     const void* tb = shadowCasters ? nullptr : b->material->texture.get();
-    return std::tie(a->mesh, a->range.firstIndex, ta) < std::tie(b->mesh, b->range.firstIndex, tb);
+    auto [meshA, rangeA] = drawn(a);
+    auto [meshB, rangeB] = drawn(b);
+    return std::tie(meshA, rangeA.firstIndex, ta) < std::tie(meshB, rangeB.firstIndex, tb);
   });
   for (const MeshDraw* draw : chosen_) {
+    auto [mesh, range] = drawn(draw);
     // The depth of a shadow caster does not depend on its texture, so casters batch by mesh.
     GLuint texture = draw->material->texture && !shadowCasters
                          ? textures_.Get(draw->material->texture)
                          : white_.get();
-    const MeshBuffers& buffers = meshes_.Get(draw->mesh, instanceBuffer_.get());
+    const MeshBuffers& buffers = meshes_.Get(mesh, instanceBuffer_.get());
+    if (range.indexCount == 0) range.indexCount = static_cast<std::uint32_t>(mesh->indices.size());
     if (batches.empty() || batches.back().mesh != &buffers || batches.back().texture != texture ||
-        batches.back().range.firstIndex != draw->range.firstIndex) {
-      batches.push_back({&buffers, draw->range, texture, instances_.size(), 0});
+        batches.back().range.firstIndex != range.firstIndex) {
+      batches.push_back({&buffers, range, texture, instances_.size(), 0});
     }
     ++batches.back().instanceCount;
     Instance instance;
@@ -169,6 +180,8 @@ std::optional<Matrix4> GlBackend::DrawShadowMap(const Frame& frame, const FrameV
   DrawFilter casters;
   casters.kind = DrawFilter::Kind::kShadowCasters;
   casters.planes = FrustumPlanes(lightViewProjection);
+  // Narrower than a texel, a caster darkens at most one or two of them.
+  casters.smallestRadius = texel / 2;
   casters.eye = view.position;
   BuildBatches(frame, casters, batches_);
   DrawBatches(batches_);
