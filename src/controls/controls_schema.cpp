@@ -29,6 +29,7 @@ void EnableJoystick::Describe(Schema<EnableJoystick>& s) {
   s.Field("joystickTrans", &EnableJoystick::joystickTrans);
   s.Field("normalPos", &EnableJoystick::normalPos);
   s.Field("fixedJoystickObject", &EnableJoystick::fixedJoystickObject);
+  s.Field("keepClearOf", &EnableJoystick::keepClearOf);
 }
 
 void FixedJoystick::Describe(Schema<FixedJoystick>& s) {

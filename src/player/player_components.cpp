@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "player/kill_tally.h"
 #include "player/player.h"
 #include "player/vitals_feedback.h"
 #include "weapons/player_shoot.h"
@@ -82,9 +83,18 @@ void VitalsFeedback::Describe(Schema<VitalsFeedback>& s) {
   s.Field("attackerReach", &VitalsFeedback::attackerReach);
 }
 
+void KillTally::Describe(Schema<KillTally>& s) {
+  s.Field("player", &KillTally::player);
+  s.Field("kills", &KillTally::kills);
+  s.Field("headShots", &KillTally::headShots);
+  s.Field("popScale", &KillTally::popScale);
+  s.Field("popSeconds", &KillTally::popSeconds);
+}
+
 void RegisterPlayerComponents(ComponentRegistry& registry) {
   registry.Add<Player>("Player");
   registry.Add<VitalsFeedback>("VitalsFeedback");
+  registry.Add<KillTally>("KillTally");
 }
 
 }  // namespace rw

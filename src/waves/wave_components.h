@@ -4,7 +4,8 @@ namespace rw {
 
 class ComponentRegistry;
 
-/// Adds the wave managers, rooms, zombie groups and the controlled-wave marker.
+/// Adds the wave managers, rooms, zombie groups, the boss display and the controlled-wave
+/// marker.
 void RegisterWaveComponents(ComponentRegistry& registry);
 
 }  // namespace rw

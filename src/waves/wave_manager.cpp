@@ -6,6 +6,7 @@
 #include "platform/animation.h"
 #include "platform/schema/template_pool.h"
 #include "platform/ui.h"
+#include "waves/boss_display.h"
 #include "waves/wave_rules.h"
 
 namespace rw {
@@ -68,6 +69,7 @@ Routine WaveManager::SpawnZombie(bool bossLevel) {
     const int batchSize = BatchSize(zombieSpawnAmount, waveDivisions);
     for (int i = 0; i < batchSize; ++i) {
       int choice = DrawOrdinaryTemplate(random, zombieProbabilities, content);
+      const bool boss = bossLevel;
       if (bossLevel) {
         BossChosen();
         choice = random.Range(3, 5);
@@ -75,13 +77,19 @@ Routine WaveManager::SpawnZombie(bool bossLevel) {
       }
       co_await WaitSeconds(zombieSpawnDelay);
       Transform* point = SpawnPoint();
-      if (!point || !SpawnAt(zombiePrefabs, choice, *point, content)) continue;
+      SceneObject* spawned = point ? SpawnAt(zombiePrefabs, choice, *point, content) : nullptr;
+      if (!spawned) continue;
+      if (boss) AnnounceBoss(*spawned);
       totalZombieCount += 1;
       ShowCount(zombieCountText, "ZOMBIES ALIVE: ", totalZombieCount);
     }
   }
   zombieSpawnAmount = GrownAmount(zombieSpawnAmount, zombieSpawnAmountIncrement);
   StartRoutine(WaveDelay());
+}
+
+void WaveManager::AnnounceBoss(SceneObject& boss) {
+  if (BossDisplay* display = BossDisplay::Of(scene())) display->BossArrived(boss);
 }
 
 Routine WaveManager::WaveDelay() {

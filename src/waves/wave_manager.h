@@ -88,6 +88,9 @@ class WaveManager : public WaveCounter, public KillCounter {
   ContentErrors contentErrors_;
 
  private:
+  /// Tells the player's HUD, when it is shown, that `boss` has arrived.
+  void AnnounceBoss(SceneObject& boss);
+
   const int waveEndsAtMostAlive_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/ui.h"
 #include "waves/adaptive_spawner.h"
 #include "waves/adaptive_zombie_spawner_manager.h"
+#include "waves/boss_display.h"
 #include "waves/wave_components.h"
 #include "waves/wave_manager.h"
 #include "waves/zombie_group.h"
@@ -55,6 +56,15 @@ void AdaptiveSpawner::Describe(Schema<AdaptiveSpawner>& s) {
   s.Field("roomName", &AdaptiveSpawner::roomName);
 }
 
+void BossDisplay::Describe(Schema<BossDisplay>& s) {
+  s.Field("bar", &BossDisplay::bar);
+  s.Field("fill", &BossDisplay::fill);
+  s.Field("bossName", &BossDisplay::bossName);
+  s.Field("banner", &BossDisplay::banner);
+  s.Field("arrivalSound", &BossDisplay::arrivalSound);
+  s.Field("bannerSeconds", &BossDisplay::bannerSeconds);
+}
+
 void ZombieGroup::Describe(Schema<ZombieGroup>& s) {
   s.Field("zombies", &ZombieGroup::zombies);
   s.Field("zombiesToDisable", &ZombieGroup::zombiesToDisable);
@@ -66,6 +76,7 @@ void RegisterWaveComponents(ComponentRegistry& registry) {
   registry.Add<AdaptiveZombieSpawnerManager>("AdaptiveZombieSpawnerManager");
   registry.Add<AdaptiveSpawner>("AdaptiveSpawner");
   registry.Add<ZombieGroup>("ZombieGroup");
+  registry.Add<BossDisplay>("BossDisplay");
   registry.Add<ControlledWaveSpawner>("ControlledWaveSpawner");
 }
 

@@ -145,14 +145,14 @@ TEST_F(ShippedHud, MovementStickComesToWhereTheThumbLandsAndHidesAtRest) {
     return any;
   };
   EXPECT_FALSE(shown()) << "at rest";
-  yard.input().TouchDown(0, {560, 300}, yard.now());
+  yard.input().TouchDown(0, {420, 300}, yard.now());
   yard.Step();
   EXPECT_TRUE(shown());
-  EXPECT_EQ(yard.Centre("Playing/MoveJoystick"), Vector2(560, 300));
-  yard.input().TouchMove(0, {560, 365}, yard.now());
+  EXPECT_EQ(yard.Centre("Playing/MoveJoystick"), Vector2(420, 300));
+  yard.input().TouchMove(0, {420, 365}, yard.now());
   yard.Step(2);
   EXPECT_EQ(body.RunAxis, Vector2(0, 0.5f));
-  yard.input().TouchUp(0, {560, 365}, yard.now());
+  yard.input().TouchUp(0, {420, 365}, yard.now());
   yard.Step(2);
   EXPECT_EQ(body.RunAxis, Vector2(0, 0));
   EXPECT_FALSE(shown()) << "let go";
