@@ -6,6 +6,9 @@
 //   valgrind --tool=callgrind --toggle-collect='*HordeFrame*' ./bench_horde
 //     --benchmark_filter='Horde/250$' --benchmark_min_time=0.05
 // and compare the totals of /250 and /500 (divide each by the calls of HordeFrame).
+// The same run with --benchmark_filter='Horde/200$' weighs keeping Bullet in step with the
+// transforms against Bullet's own step: the inclusive counts of PhysicsWorld::Impl::Sync
+// and btDiscreteDynamicsWorld::stepSimulation (callgrind_annotate --inclusive=yes).
 
 #include <benchmark/benchmark.h>
 

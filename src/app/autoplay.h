@@ -115,6 +115,9 @@ class Autoplay final : public SceneSystem {
   bool FollowLevel(const Self& self);
   /// On a scripted level, on its way up a ladder or in a ladder's volume.
   bool Climbing(const Self& self) const;
+  /// On a level the objective comes before a zombie the bot cannot hurt (no rounds left
+  /// and no blade) or that may have no way to it (out of sight on another floor).
+  bool NotWorthFighting(const Self& self, const Threat& threat) const;
   /// The way to walk to `goal`, up the ladder when it lies on higher ground.
   Vector3 LevelPath(const Self& self, Vector3 goal);
   /// Does what a tutorial step without a volume waits for.

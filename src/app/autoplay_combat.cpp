@@ -239,6 +239,7 @@ void Autoplay::PlayAlive(Player& player) {
   if (RunBarricadeErrands(self, nearest)) return;
   // Halfway up a ladder nothing but climbing on gets the bot anywhere.
   const Threat* target = Climbing(self) ? nullptr : ChooseTarget(self);
+  if (target && NotWorthFighting(self, *target)) target = nullptr;
   if (!target) {
     if (!FollowLevel(self)) Wander(self);
     return;

@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "player/player.h"
 #include "weapons/player_shoot.h"
+#include "weapons/player_weapon.h"
 
 namespace rw {
 namespace {
@@ -42,6 +43,17 @@ Vector3 IntoTheLadder(Vector3 here, Vector3 base, Vector3 into) {
 }
 
 /// The centre of a step's or end's volume, or the object's position without one.
+/// A blade in hand or in a slot, or a gun with a round in it or in the reserve.
+bool Armed(const PlayerShoot& shoot) {
+  for (std::size_t slot = 1; slot < shoot.equippedWeapons.size(); ++slot) {
+    const int id = shoot.equippedWeapons[slot];
+    if (id <= 0 || id >= int(shoot.weapons.size()) || !shoot.weapons[std::size_t(id)]) continue;
+    const PlayerWeapon& weapon = *shoot.weapons[std::size_t(id)];
+    if (weapon.meleeWeapon || weapon.ammoInMag > 0 || shoot.totalAmmo > 0) return true;
+  }
+  return false;
+}
+
 Vector3 VolumeCentre(const SceneObject& object) {
   if (const auto* box = object.GetComponent<BoxCollider>()) {
     return object.transform.TransformPoint(box->center);
@@ -115,6 +127,15 @@ void Autoplay::WatchLevel(Player& player) {
   ++stepsReached_;
   out_ << std::fixed << std::setprecision(1) << "step " << stepsReached_ << " \""
        << current->objectiveDesc << "\" at " << scene_.time().time << " s\n";
+}
+
+bool Autoplay::NotWorthFighting(const Self& self, const Threat& threat) const {
+  if (steps_.empty() || !threat.object) return false;
+  // Chasing the zombies a hold-out leaves on the roof with an empty rifle held the end of
+  // the level up by minutes while they bit, when the helicopter stood a few steps away.
+  if (!Armed(*self.shoot)) return true;
+  return !threat.visible &&
+         std::abs(threat.object->transform.position().y - self.here.y) >= kHigherGround;
 }
 
 bool Autoplay::Climbing(const Self& self) const {

@@ -42,6 +42,21 @@ Json Colour(const Graphic& graphic) {
   return {Rounded(drawn.r), Rounded(drawn.g), Rounded(drawn.b), Rounded(drawn.a)};
 }
 
+Json RectOnScreen(const Rect& rect) {
+  return {Rounded(rect.min.x), Rounded(rect.min.y), Rounded(rect.size().x), Rounded(rect.size().y)};
+}
+
+// An open list is drawn over everything, one row per option, where a tap chooses it.
+Json OpenOptions(const Dropdown& list) {
+  Json rows = Json::array();
+  for (int i = 0; i < static_cast<int>(list.options.size()); ++i) {
+    rows.push_back({{"text", list.options[std::size_t(i)]},
+                    {"rect", RectOnScreen(list.OptionRect(i))},
+                    {"chosen", i == list.value()}});
+  }
+  return rows;
+}
+
 // What draws on the screen: active, enabled, not fully transparent, and for a label not
 // empty. Images say how they are tinted and how much of them is filled.
 void CollectShownElements(const SceneObject& object, Json& out) {
@@ -53,13 +68,13 @@ void CollectShownElements(const SceneObject& object, Json& out) {
                      graphic->color.a * graphic->tint.a > 0 && (!text || !text->text.empty());
   if (shown) {
     const Rect screen = rect->screenRect();
-    Json element = {{"path", ObjectPath(object)},
-                    {"rect",
-                     {Rounded(screen.min.x), Rounded(screen.min.y), Rounded(screen.size().x),
-                      Rounded(screen.size().y)}}};
+    Json element = {{"path", ObjectPath(object)}, {"rect", RectOnScreen(screen)}};
     if (const auto* image = dynamic_cast<const Image*>(graphic)) {
       element["color"] = Colour(*image);
       element["fill"] = image->type == Image::Type::Filled ? Rounded(image->fillAmount) : 1.0;
+    }
+    if (const auto* list = object.GetComponent<Dropdown>(); list && list->expanded()) {
+      element["options"] = OpenOptions(*list);
     }
     out.push_back(element);
   }

@@ -55,6 +55,13 @@ std::unique_ptr<HeadlessRun> HeadlessRun::Start(const Options& asked, std::ostre
   // would draw; the UI and the game run all the same, on the scripted backend's screen.
   SceneDevices devices;
   devices.renderBackend = std::make_unique<NullBackend>(FrameDetail::kNone);
+  // A replay plays on its recorded screen unless --size names another.
+  if (options.sizeGiven) {
+    devices.screenSize = {float(options.windowWidth), float(options.windowHeight)};
+    if (run->replay_) run->replay_->PlayOn(devices.screenSize);
+  } else if (run->replay_) {
+    devices.screenSize = run->replay_->header().screenSize;
+  }
   run->services_ = SetUpSceneServices(*run->scene_, std::move(devices), *run->game_, options, out,
                                       err, run->replay_.get());
   if (!run->services_) {

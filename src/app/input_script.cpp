@@ -130,11 +130,7 @@ void ReadEvent(const Json& event, InputScript& script) {
   } else if (event.contains("tap")) {
     const Vector2 point = ReadPoint(event["tap"], "tap");
     const int finger = ReadFinger(event);
-    const double hold = ReadSeconds(event, "hold", 0);
-    script.events.push_back(
-        {at, {.kind = InputEvent::Kind::TouchDown, .fingerId = finger, .position = point}});
-    script.events.push_back(
-        {at + hold, {.kind = InputEvent::Kind::TouchUp, .fingerId = finger, .position = point}});
+    script.taps.push_back({at, finger, point, ReadSeconds(event, "hold", 0)});
   } else if (event.contains("touch")) {
     const std::string phase = event["touch"].is_string() ? event["touch"].get<std::string>() : "";
     InputEvent::Kind kind;
@@ -356,6 +352,9 @@ InputScriptPlayer::InputScriptPlayer(Scene& scene, ScriptedInput& input, InputSc
         break;
     }
   }
+  for (const InputScript::Tap& tap : script.taps) {
+    input_.TapLikeAFinger(tap.finger, tap.position, tap.at, tap.hold);
+  }
   for (const InputScript::Drag& drag : script.drags) {
     input_.Drag(drag.finger, drag.from, drag.to, drag.at, drag.seconds);
   }
@@ -372,7 +371,7 @@ void InputScriptPlayer::PollInput() {
                  std::to_string(press.at) + " s");
       continue;
     }
-    input_.Tap(kPressFinger, rect->screenRect().center(), now);
+    input_.TapLikeAFinger(kPressFinger, rect->screenRect().center(), now);
   }
 }
 

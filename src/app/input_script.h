@@ -45,6 +45,14 @@ struct InputScript {
     double seconds;
   };
   std::vector<Drag> drags;
+  /// Lifted `hold` seconds after they land, but never in the frame they land in.
+  struct Tap {
+    double at;
+    int finger;
+    Vector2 position;
+    double hold;
+  };
+  std::vector<Tap> taps;
   struct Mouse {
     enum class Action { kDown, kUp, kMove };
     double at;
@@ -71,7 +79,8 @@ std::variant<InputScript, std::string> ParseInputScript(const std::string& text,
                                                         const std::string& label);
 
 /// Plays a script into the scene's scripted input: queues its device events and, frame by
-/// frame, taps the UI objects its presses name at their rectangles' centres.
+/// frame, taps the UI objects its presses name at their rectangles' centres. Taps and
+/// presses lift as a finger does, on a later frame than they land.
 class InputScriptPlayer final : public SceneSystem {
  public:
   InputScriptPlayer(Scene& scene, ScriptedInput& input, InputScript script);

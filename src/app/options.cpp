@@ -209,7 +209,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   std::sort(options.screenshotTimes.begin(), options.screenshotTimes.end());
-  if (!size.empty()) std::tie(options.windowWidth, options.windowHeight) = *ParseWindowSize(size);
+  if (!size.empty()) {
+    std::tie(options.windowWidth, options.windowHeight) = *ParseWindowSize(size);
+    options.sizeGiven = true;
+  }
   result.options = options;
   return result;
 }

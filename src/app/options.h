@@ -29,6 +29,8 @@ struct Options {
   bool developer = false;
   int windowWidth = 1280;  ///< pixels, > 0
   int windowHeight = 720;  ///< pixels, > 0
+  /// --size was given: a headless run plays on a screen of that size too (1920x1080 without).
+  bool sizeGiven = false;
   /// A bot plays through the scripted touch controls.
   bool autoplay = false;
   std::filesystem::path inputScript;  ///< timed input to play; empty: none

@@ -745,11 +745,25 @@ Options Replay::RecordedOptions(Options options) const {
   return options;
 }
 
+bool Replay::Rescaled() const {
+  return playedScreen_ && *playedScreen_ != recording_.header.screenSize;
+}
+
 bool Replay::NextFrame(ScriptedInput& input, float& seconds) {
   if (next_ >= recording_.frames.size()) return false;
   const RecordedFrame& frame = recording_.frames[next_];
   seconds = frame.seconds;
-  for (const InputEvent& event : frame.events) input.QueueAsRead(event);
+  for (InputEvent event : frame.events) {
+    if (playedScreen_) {
+      if (event.kind == InputEvent::Kind::ScreenResize) {
+        if (event.position.x > 0 && event.position.y > 0) recordedScreen_ = event.position;
+        continue;
+      }
+      // Motion stays as recorded: the look turns by pixels moved, whatever the screen.
+      event.position *= *playedScreen_ / recordedScreen_;
+    }
+    input.QueueAsRead(event);
+  }
   if (++repeated_ >= frame.repeat) {
     ++next_;
     repeated_ = 0;

@@ -124,14 +124,24 @@ class Replay {
   Options RecordedOptions(Options options) const;
   const RecordingHeader& header() const { return recording_.header; }
 
+  /// The screen the run plays on, when it is not the recorded one: the HUD lays out for
+  /// it, so recorded positions are carried over to it in proportion, and the recording's
+  /// own screen changes only move what they are carried from.
+  void PlayOn(Vector2 screenSize) { playedScreen_ = screenSize; }
+  /// The recorded screen and the one played on differ.
+  bool Rescaled() const;
+
   /// Queues the next frame's events on `input` and gives its duration; false after the
   /// last frame.
   bool NextFrame(ScriptedInput& input, float& seconds);
 
  private:
-  explicit Replay(Recording recording) : recording_(std::move(recording)) {}
+  explicit Replay(Recording recording)
+      : recording_(std::move(recording)), recordedScreen_(recording_.header.screenSize) {}
 
   Recording recording_;
+  Vector2 recordedScreen_;  // as the recording's last screen change left it
+  std::optional<Vector2> playedScreen_;
   std::size_t next_ = 0;
   std::int64_t repeated_ = 0;  // frames of recording_.frames[next_] played
 };

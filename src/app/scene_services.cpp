@@ -33,7 +33,13 @@ std::unique_ptr<SceneServices> SetUpSceneServices(Scene& scene, SceneDevices dev
   scene.AddSystem<Audio>(devices.audio);
   scene.AddSystem<Animation>();
   scene.AddSystem<Navigation>(scene);
-  if (replay) devices.screenSize = replay->header().screenSize;
+  if (replay && replay->Rescaled()) {
+    const Vector2 recorded = replay->header().screenSize;
+    out << "replay: recorded on a " << recorded.x << "x" << recorded.y << " screen, played on "
+        << devices.screenSize.x << "x" << devices.screenSize.y
+        << ": the HUD lays out for this screen and recorded touches are moved in proportion, "
+           "so the run may not repeat exactly\n";
+  }
   std::unique_ptr<InputBackend> backend;
   if (PlaysScripted(options) || !devices.input) {
     auto scripted = std::make_unique<ScriptedInput>();

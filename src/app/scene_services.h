@@ -43,7 +43,8 @@ struct SceneServices {
 /// Whether a script or the bot plays instead of a player.
 bool PlaysScripted(const Options& options);
 
-/// Adds the run's services to `scene`; a `replay` sets the recorded screen and device.
+/// Adds the run's services to `scene`; a `replay` sets the recorded device, and when it
+/// plays on another screen than `devices.screenSize` the run says so on `out`.
 /// Null, with the message on `err`, when the input script cannot be read or the
 /// recording (--record) cannot be created.
 std::unique_ptr<SceneServices> SetUpSceneServices(Scene& scene, SceneDevices devices,

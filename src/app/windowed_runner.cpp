@@ -118,11 +118,14 @@ int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
   }
   devices.audio = AudioOutput::kDevice;
   auto sdlInput = std::make_unique<SdlInput>(window->sdlWindow());
+  const SdlInput& windowInput = *sdlInput;
   InputForwarder forwarder(*sdlInput);
   window->AddEventSink(forwarder);
   devices.screenSize = sdlInput->drawableSize();
+  // A recording made on another screen plays on this one.
+  if (replay) replay->PlayOn(devices.screenSize);
   // The bot and input scripts play through scripted touches; the devices stay out, and
-  // the window's events go on to a backend nobody drains.
+  // the window's events go on to a backend nobody drains but for the window's size.
   const bool scripted = PlaysScripted(options);
   if (!scripted) devices.input = std::move(sdlInput);
   std::unique_ptr<SceneServices> services =
@@ -142,8 +145,9 @@ int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
     return code;
   }
 
-  std::size_t nextScreenshot = 0;  // into options.screenshotTimes, which are in order
-  std::int64_t drawCalls = 0;      // summed over the frames, for the closing line
+  Vector2 scriptedScreen = devices.screenSize;  // what the scripted input was last told
+  std::size_t nextScreenshot = 0;               // into options.screenshotTimes, which are in order
+  std::int64_t drawCalls = 0;                   // summed over the frames, for the closing line
   const Clock::time_point started = Clock::now();
   Clock::time_point lastFrame = started;
   while (window->PumpEvents()) {
@@ -156,6 +160,13 @@ int RunWindowed(const Options& asked, std::ostream& out, std::ostream& err) {
     const Clock::time_point frameStart = Clock::now();
     float elapsed = std::chrono::duration<float>(frameStart - lastFrame).count();
     lastFrame = frameStart;
+    if (scripted && windowInput.drawableSize() != scriptedScreen) {
+      // The HUD lays out for the window as it is now, as it does for a player.
+      scriptedScreen = windowInput.drawableSize();
+      services->scriptedInput->QueueAsRead(
+          {.kind = InputEvent::Kind::ScreenResize, .position = scriptedScreen});
+      if (replay) replay->PlayOn(scriptedScreen);
+    }
     if (replay && !replay->NextFrame(*services->scriptedInput, elapsed)) break;
     renderer->SetScreenSize(window->width(), window->height());
     try {

@@ -1,5 +1,6 @@
 #include "controls/rigidbody_first_person_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -116,8 +117,10 @@ void RigidbodyFirstPersonController::Push(Rigidbody& body) {
   const float target = movementSettings.CurrentTargetSpeed;
   if (glm::dot(velocity, velocity) >= target * target) return;
   if (onLadder) {
-    // Any stick input climbs, whatever its direction.
-    body.AddForce(kUp * kLadderClimbImpulse, ForceMode::Impulse);
+    // Any stick input climbs, whatever its direction, at a steady pace: pushes that went on
+    // to the walking speed threw the body high over the top of the ladder.
+    const float wanted = body.mass * (kLadderClimbSpeed - velocity.y);
+    if (wanted > 0) body.AddForce(kUp * std::min(kLadderClimbImpulse, wanted), ForceMode::Impulse);
   } else {
     body.AddForce(desired * SlopeMultiplier(), ForceMode::Impulse);
   }

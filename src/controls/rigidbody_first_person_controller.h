@@ -35,6 +35,8 @@ class RigidbodyFirstPersonController : public FirstPersonBody {
   static constexpr float kAnimatorDampTime = 0.1f;
   /// Upward impulse per physics step while climbing a ladder, newton-seconds.
   static constexpr float kLadderClimbImpulse = 3;
+  /// The pace of a climb, metres per second: no push takes the body up a ladder faster.
+  static constexpr float kLadderClimbSpeed = 2.5f;
   /// A grounded, released body slower than this (metres per second) is put to sleep.
   static constexpr float kSleepSpeed = 1;
   /// Surfaces steeper than this (degrees) do not hold the body down.

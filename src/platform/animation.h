@@ -198,7 +198,13 @@ class AnimationContentError : public std::runtime_error {
 /// Checks names, references, key order and condition kinds. Throws AnimationContentError.
 void ValidateAnimatorController(const AnimatorController& controller, std::string_view source);
 /// Reads a controller from its JSON text and validates it. `source` names it in errors.
-AnimatorController ParseAnimatorController(std::string_view json, std::string_view source);
+/// A controller may name a `base` instead of parameters and any-state transitions: it is
+/// the base with the clips (and speeds) of the states it lists by name replaced, so kinds
+/// that only move differently share one state machine. `readBase` reads the base by name;
+/// a base may not have a base of its own.
+using BaseControllerReader = std::function<AnimatorController(std::string_view name)>;
+AnimatorController ParseAnimatorController(std::string_view json, std::string_view source,
+                                           const BaseControllerReader& readBase = {});
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 

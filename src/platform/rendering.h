@@ -5,6 +5,7 @@
 // through OpenGL or, headless, through a null backend that keeps the same state.
 
 #include "platform/rendering/camera.h"
+#include "platform/rendering/glow.h"
 #include "platform/rendering/light.h"
 #include "platform/rendering/line_renderer.h"
 #include "platform/rendering/material.h"

@@ -45,6 +45,30 @@ class Scene final : private ObjectLiveness {
   /// Removes, at the end of this frame, every top-level object not kept across scenes.
   void RemoveAllNotKept();
 
+  // Pooled trees (TemplatePool builds on these): a tree whose root is marked is parked at
+  // its removal instead of being destroyed, and can later be taken back, reset and
+  // readmitted. A parked or held tree is out of the scene: no id, no callbacks.
+
+  /// At its removal the tree under `root` is parked under `key` rather than destroyed.
+  void MarkPooled(SceneObject& root, const void* key);
+  /// Takes a dormant, never awakened tree out of the scene without a callback and holds it.
+  SceneObject& Detach(SceneObject& root);
+  /// Parks a held tree under `key`.
+  void Park(SceneObject& heldRoot, const void* key);
+  /// Holds one of the trees parked under `key`, components as their removal left them;
+  /// null when there is none.
+  SceneObject* TakeParked(const void* key);
+  std::size_t ParkedCount(const void* key) const;
+  /// Puts a held tree back as dormant objects with new ids under `parent`, each object's
+  /// name, tag, layer, active flag and transform set as in `pristine`, a held tree of the
+  /// same shape (children and components alike, object by object).
+  SceneObject& Readmit(SceneObject& heldRoot, const SceneObject& pristine, Transform* parent);
+  /// Destroys a held tree.
+  void Discard(SceneObject& heldRoot);
+  /// Rebuilds a component of a held tree as new in place (`construct` destroys and
+  /// default-constructs its concrete type), still attached to its object, `enabled` or not.
+  void Renew(Component& component, void (*construct)(Component&), bool enabled);
+
   SceneObject* Resolve(ObjectId id) const;
   /// The first active object with the tag in creation order, or null.
   SceneObject* FindWithTag(std::string_view tag) const;
@@ -79,6 +103,10 @@ class Scene final : private ObjectLiveness {
     std::unique_ptr<SceneObject> object;
     std::uint32_t generation = 1;
   };
+  struct OutOfScene {
+    const void* key;  // null while held
+    std::unique_ptr<SceneObject> root;
+  };
   struct DelayedRemoval {
     ObjectId id;
     double dueTime;
@@ -101,6 +129,9 @@ class Scene final : private ObjectLiveness {
   void CollectTree(SceneObject& root, std::vector<SceneObject*>& out) const;
   void TakeDown(const std::vector<SceneObject*>& objects);
   void Release(const std::vector<SceneObject*>& objects);
+  void TakeOutOfSlots(SceneObject& root);
+  std::unique_ptr<SceneObject> TakeOutOfScene(SceneObject& root);
+  void Admit(SceneObject& object, std::unique_ptr<SceneObject> owned);
 
   Time time_;
   Random random_;
@@ -125,6 +156,13 @@ class Scene final : private ObjectLiveness {
   } removal_;
   std::vector<std::vector<ObjectId>> activationLists_;  // RefreshActivation's, by depth
   std::size_t activationDepth_ = 0;
+  struct AwakenLists {
+    std::vector<SceneObject*> tree;
+    std::vector<ObjectId> ids;
+  };
+  std::vector<AwakenLists> awakenLists_;  // Awaken's, by depth of nested calls
+  std::size_t awakenDepth_ = 0;
+  std::vector<OutOfScene> outOfScene_;  // parked and held trees
   double physicsAccumulator_ = 0;
 };
 

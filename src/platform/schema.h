@@ -18,7 +18,10 @@
 // Ref<T> of a component type, TemplateRef, types with AssetTraits (AssetName) and UiEvent.
 // Methods take no argument or one bool, int, float or std::string.
 
+#include <algorithm>
+#include <concepts>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -178,6 +181,10 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   Component& (*add)(SceneObject& object) = nullptr;
+  /// A default-constructed instance, not attached.
+  std::unique_ptr<Component> (*make)() = nullptr;
+  /// Destroys the component and default-constructs one of the same type in its place.
+  void (*construct)(Component& component) = nullptr;
   /// The component as the owner its fields' addresses expect.
   void* (*owner)(Component& component) = nullptr;
   /// A default-constructed instance, never attached: lets the loader check a reference's
@@ -208,6 +215,12 @@ class ComponentRegistry {
       type->methods = std::move(schema.methods());
     }
     type->add = [](SceneObject& object) -> Component& { return object.AddComponent<T>(); };
+    type->make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    type->construct = [](Component& component) {
+      T* const at = &static_cast<T&>(component);
+      at->~T();
+      new (at) T();
+    };
     type->owner = [](Component& component) -> void* { return &static_cast<T&>(component); };
     type->prototype = std::make_unique<T>();
     if constexpr (requires(const T& component, ContentFindings& findings) {
@@ -314,10 +327,17 @@ ValueType MakeValueType() {
       }
     };
     type.bindComponent = [](void* ref, SceneObject& object, std::size_t index) {
-      std::vector<Target*> found = object.GetComponents<Target>();
-      if (index >= found.size()) return false;
-      *static_cast<Ref<Target>*>(ref) = Ref<Target>(found[index]);
-      return true;
+      for (const auto& component : object.components()) {
+        Target* match = CastComponent<Target>(*component);
+        if (match && index-- == 0) {
+          *static_cast<Ref<Target>*>(ref) = Ref<Target>(match);
+          return true;
+        }
+      }
+      return false;
+    };
+    type.boundComponent = [](const void* ref) -> const Component* {
+      return static_cast<const Ref<Target>*>(ref)->boundTarget();
     };
     return type;
   } else if constexpr (AuthoredEnum<M>) {
@@ -363,6 +383,7 @@ ValueType MakeValueType() {
     type.name = "list of " + element.name;
     type.element = &element;
     type.resizeList = [](void* list, std::size_t size) { static_cast<M*>(list)->resize(size); };
+    type.listSize = [](const void* list) { return static_cast<const M*>(list)->size(); };
     type.listElement = [](void* list, std::size_t index) -> void* {
       return &(*static_cast<M*>(list))[index];
     };
@@ -379,12 +400,49 @@ ValueType MakeValueType() {
   }
 }
 
+template <class M>
+bool SameValue(const M& a, const M& b) {
+  if constexpr (std::is_same_v<M, Curve>) {
+    const auto& x = a.keys();
+    const auto& y = b.keys();
+    return x.size() == y.size() &&
+           std::equal(x.begin(), x.end(), y.begin(), [](const Keyframe& p, const Keyframe& q) {
+             return SameValue(p.time, q.time) && SameValue(p.value, q.value) &&
+                    SameValue(p.inTangent, q.inTangent) && SameValue(p.outTangent, q.outTangent);
+           });
+  } else if constexpr (std::is_floating_point_v<M>) {
+    return a == b || (a != a && b != b);
+  } else {
+    return a == b;
+  }
+}
+
+template <class M>
+ValueType WithValueOperations(ValueType type) {
+  type.swapValues = [](void* a, void* b) {
+    using std::swap;
+    swap(*static_cast<M*>(a), *static_cast<M*>(b));
+  };
+  type.copyValue = [](void* to, const void* from) {
+    *static_cast<M*>(to) = *static_cast<const M*>(from);
+  };
+  constexpr bool kComposite = ListTraits<M>::value || RefTraits<M>::value || AuthoredRecord<M> ||
+                              std::is_same_v<M, UiEvent>;
+  constexpr bool kComparable = std::is_same_v<M, Curve> || std::equality_comparable<M>;
+  if constexpr (!kComposite && kComparable) {
+    type.sameValue = [](const void* a, const void* b) {
+      return SameValue(*static_cast<const M*>(a), *static_cast<const M*>(b));
+    };
+  }
+  return type;
+}
+
 }  // namespace detail
 
 /// The description of `M`, built once on first use.
 template <class M>
 const ValueType& ValueTypeOf() {
-  static const ValueType type = detail::MakeValueType<M>();
+  static const ValueType type = detail::WithValueOperations<M>(detail::MakeValueType<M>());
   return type;
 }
 

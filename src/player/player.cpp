@@ -1,5 +1,6 @@
 #include "player/player.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/presentation.h"
@@ -25,6 +26,9 @@ constexpr float kSubtractPointSeconds = 2.0f;
 constexpr int kHurtSounds = 4;
 const Vector3 kJoltOnCorpse{-12000, 0, 0};  // newton-metre-seconds about the body's axes
 const Vector3 kTipOver{-50000, 0, 0};
+// Per second. A body lying on its side rolls at the least push, and the blows on it sent
+// it tumbling metres away; this much damping lets a blow jolt it and the body lie again.
+constexpr float kCorpseAngularDrag = 2;
 
 int WaveReached(Scene& scene, int fallback) {
   for (const char* tag : {"AdaptiveZombieSpawnerManager", "ZombieSpawnerManager"}) {
@@ -178,6 +182,8 @@ void Player::Die() {
     // capsules would shove it about. Blows still jolt it.
     playerRb->excludeLayers = LayerMask::Of({layers::kZombieBody});
     playerRb->AddRelativeTorque(kTipOver, ForceMode::Impulse);
+    authoredAngularDrag_ = playerRb->angularDrag;
+    playerRb->angularDrag = std::max(*authoredAngularDrag_, kCorpseAngularDrag);
   }
 
   const VideoAds* ads = VideoAds::Of(scene());
@@ -209,6 +215,7 @@ void Player::Respawn() {
   if (playerRb) {
     playerRb->constraints = RigidbodyConstraints::FreezeRotation;
     playerRb->excludeLayers = {};
+    if (authoredAngularDrag_) playerRb->angularDrag = *authoredAngularDrag_;
     playerRb->SetAngularVelocity({0, 0, 0});
   }
   SetDisabledOnDeath(true);

@@ -5,6 +5,7 @@
 // the one second life per level.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/content_errors.h"
@@ -156,6 +157,7 @@ class Player : public Component {
   void SetDisabledOnDeath(bool enabled);
 
   ContentErrors contentErrors_;
+  std::optional<float> authoredAngularDrag_;  // the body's own, while the corpse's is on
 };
 
 }  // namespace rw

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/content_errors.h"
+#include "platform/schema/template_pool.h"
 #include "platform/ui.h"
 
 namespace rw {
@@ -50,7 +51,8 @@ SceneObject* SpawnAt(const std::vector<TemplateRef>& templates, int index, const
                           "has no template at entry " + std::to_string(index));
     return nullptr;
   }
-  return Instantiate(content.owner.scene(), templates[index], point.position(), point.rotation());
+  return TemplatePool::Of(content.owner.scene())
+      .Spawn(templates[index], point.position(), point.rotation());
 }
 
 void ShowCount(const Ref<Text>& label, std::string_view prefix, int value) {

@@ -6,6 +6,7 @@
 #include "platform/physics.h"
 #include "platform/preferences.h"
 #include "platform/rendering.h"
+#include "platform/schema/template_pool.h"
 #include "state/preference_keys.h"
 #include "weapons/crosshair_distance.h"
 #include "weapons/first_person_body.h"
@@ -148,7 +149,7 @@ void PlayerShoot::ShootAnimation(int meleeAttackNum) {
 
 void PlayerShoot::SpawnEffect(float timeBeforeDestroy, const TemplateRef& objToSpawn,
                               Vector3 position, Quaternion rotation) {
-  if (SceneObject* copy = Instantiate(scene(), objToSpawn, position, rotation)) {
+  if (SceneObject* copy = TemplatePool::Of(scene()).Spawn(objToSpawn, position, rotation)) {
     scene().Remove(*copy, timeBeforeDestroy);
   }
 }

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
              "scenes/Yard.json: line 148, column 181: object \"Navigation\", component "
              "\"NavMeshSurface\", field \"settings.voxelSize\": the number 1e999 is beyond the "
              "range of numbers"},
-        Typo{"templates/player/player.json", R"("mass": 70)", R"("mass": -1e999)",
+        Typo{"templates/player/player.json", R"("mass": 10)", R"("mass": -1e999)",
              "templates/player/player.json: line 9, column 17: object \"Player\", component "
              "\"Rigidbody\", field \"mass\": the number -1e999 is beyond the range of numbers"},
         Typo{"scenes/build_list.json", R"("scenes": [)", R"("scenes": [1e999, )",

@@ -490,6 +490,61 @@ TEST(AnimatorControllerContent, ControllersAreReadOnceByNameFromTheirFolder) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(AnimatorControllerContent, ADerivedControllerMovesDifferentlyInItsBasesStateMachine) {
+  const auto folder = std::filesystem::temp_directory_path() / "rw_animators_base_test";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "door.json") << kDoor;
+  std::ofstream(folder / "heavy_door.json") << R"({"base": "door", "states": [
+    {"name": "Opened", "speed": 0.5, "clip": {"length": 2, "tracks": [
+      {"path": "Door", "property": "position", "keys": [[0, [0, 3, 0]]]}]}}]})";
+  struct Broken {
+    const char* json;
+    const char* message;
+  };
+  for (const Broken& broken : {
+           Broken{R"({"base": "door", "states": [{"name": "Ajar"}]})",
+                  "states[0].name: the base \"door\" has no state \"Ajar\""},
+           Broken{R"({"base": "heavy_door"})", "base: is not allowed here"},
+           Broken{R"({"base": "door", "anyState": []})", "anyState: is not a field here"},
+           Broken{R"({"base": "door", "states": [{"name": "Opened", "transitions": []}]})",
+                  "states[0].transitions: is not a field here"},
+           Broken{R"({"base": "gate"})", "no such animator controller for \"gate\""},
+       }) {
+    SCOPED_TRACE(broken.json);
+    std::ofstream(folder / "broken.json") << broken.json;
+    try {
+      AnimatorControllerLibrary(folder).Get("broken");
+      ADD_FAILURE() << "accepted";
+    } catch (const AnimationContentError& error) {
+      EXPECT_NE(std::string(error.what()).find(broken.message), std::string::npos) << error.what();
+    }
+  }
+  AnimatorControllerLibrary library(folder);
+  AnimatorControllerPtr base = library.Get("door");
+  AnimatorControllerPtr heavy = library.Get("heavy_door");
+  std::filesystem::remove_all(folder);
+
+  ASSERT_EQ(heavy->states.size(), base->states.size());
+  EXPECT_EQ(heavy->parameters.size(), base->parameters.size());
+  EXPECT_EQ(heavy->anyStateTransitions.size(), base->anyStateTransitions.size());
+  const AnimatorState* opened = heavy->FindState("Opened");
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->speed, 0.5f);
+  EXPECT_EQ(opened->clip.length, 2);
+  EXPECT_EQ(opened->transitions.size(), base->FindState("Opened")->transitions.size());
+  // The unlisted states are the base's, and the machine runs: "Open" still opens the door.
+  World world{0.05f};
+  world.scene().AddSystem<Animation>();
+  auto& animator = world.CreateWith<Animator>("Frame");
+  SceneObject& door = world.Create("Door", &animator.object());
+  animator.controller = heavy;
+  world.Step();
+  animator.SetBool("Open", true);
+  world.Step(60);
+  EXPECT_EQ(animator.currentStateName(), "Opened");
+  EXPECT_NEAR(door.transform.localPosition.y, 3, 1e-4);
+}
+
 TEST(AnimatorControllerContent, AnimatorsAreAuthoredWithControllersByNameAndABoneMap) {
   ComponentRegistry registry;
   RegisterAnimationComponents(registry);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <tuple>
+
 #include "platform/rendering.h"
 #include "support/world.h"
 
@@ -99,7 +103,8 @@ TEST(Quality, LevelsRiseInCostAndSelectionIsClamped) {
 }
 
 TEST(Primitives, AreClosedAndWoundOutward) {
-  for (const char* name : {"Box", "Sphere", "Capsule", "Cylinder"}) {
+  for (const char* name :
+       {"Box", "Sphere", "Capsule", "Cylinder", "Ellipsoid", "TaperedCapsule", "RoundedBox"}) {
     SCOPED_TRACE(name);
     MeshRef mesh = PrimitiveMesh(name);
     ASSERT_TRUE(mesh);
@@ -115,6 +120,79 @@ TEST(Primitives, AreClosedAndWoundOutward) {
   EXPECT_EQ(PrimitiveMesh("Box")->boundsMax, Vector3(0.5f));
   EXPECT_NEAR(PrimitiveMesh("Capsule")->boundsMax.y, 1, 1e-5);
   EXPECT_EQ(PrimitiveMesh("Teapot"), nullptr);
+}
+
+// Every edge, matched by its end positions, is met once in each direction: no holes and
+// no flipped triangle, whatever seams the generator duplicated its vertices along.
+void ExpectWatertight(const Mesh& mesh) {
+  auto key = [](Vector3 p) {
+    return std::tuple{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+  };
+  using Key = decltype(key(Vector3{}));
+  std::map<std::pair<Key, Key>, int> edges;
+  for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+    for (int e = 0; e < 3; ++e) {
+      Key from = key(mesh.vertices[mesh.indices[i + e]].position);
+      Key to = key(mesh.vertices[mesh.indices[i + (e + 1) % 3]].position);
+      ++edges[{from, to}];
+      --edges[{to, from}];
+    }
+  }
+  for (const auto& [edge, balance] : edges) ASSERT_EQ(balance, 0) << "an open or doubled edge";
+}
+
+TEST(Primitives, RoundedShapesAreWatertightWithNormalsAlongTheirSurface) {
+  struct Case {
+    const char* name;
+    Vector3 boundsMax;
+    bool smooth;  // vertices at one position share one normal
+  };
+  for (const Case& c :
+       {Case{"Box", {0.5f, 0.5f, 0.5f}, false}, Case{"Sphere", {0.5f, 0.5f, 0.5f}, true},
+        Case{"Capsule", {0.5f, 1, 0.5f}, true}, Case{"Ellipsoid", {0.5f, 0.5f, 0.5f}, true},
+        Case{"TaperedCapsule", {0.5f, 1, 0.5f}, true}, Case{"RoundedBox", {0.5f, 0.5f, 0.5f}, true},
+        Case{"Wedge", {0.5f, 0.5f, 0.5f}, false}}) {
+    SCOPED_TRACE(c.name);
+    MeshRef mesh = PrimitiveMesh(c.name);
+    ASSERT_TRUE(mesh);
+    EXPECT_NEAR(glm::distance(mesh->boundsMax, c.boundsMax), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(mesh->boundsMin, -c.boundsMax), 0, 1e-4);
+    ExpectWatertight(*mesh);
+    for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+      const MeshVertex* v[3];
+      for (int k = 0; k < 3; ++k) v[k] = &mesh->vertices[mesh->indices[i + k]];
+      Vector3 face = glm::normalize(
+          glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position));
+      // Smooth normals lean off a small facet by less than the facet's angular size.
+      for (const MeshVertex* vertex : v)
+        ASSERT_GT(glm::dot(face, vertex->normal), 0.9f) << "triangle " << i / 3;
+    }
+    if (c.smooth) {
+      for (const MeshVertex& a : mesh->vertices) {
+        for (const MeshVertex& b : mesh->vertices) {
+          if (glm::distance(a.position, b.position) < 1e-5f) {
+            ASSERT_GT(glm::dot(a.normal, b.normal), 0.999f) << "a crease at a seam";
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(Primitives, TaperedCapsuleNarrowsFromTheTopJointToTheBottom) {
+  // The widest ring at or below each height: 0.5 m round the top sphere's centre, 0.3 m round
+  // the bottom one's.
+  auto widestBelow = [](float height) {
+    float widest = 0;
+    for (const MeshVertex& vertex : PrimitiveMesh("TaperedCapsule")->vertices) {
+      if (vertex.position.y <= height)
+        widest = std::max(widest, std::hypot(vertex.position.x, vertex.position.z));
+    }
+    return widest;
+  };
+  EXPECT_NEAR(widestBelow(1), 0.5f, 1e-4);
+  EXPECT_NEAR(widestBelow(-0.69f), 0.3f, 0.01f);
+  EXPECT_LT(widestBelow(0), 0.45f);
 }
 
 TEST(MeshRenderers, PartsOfAModelDrawWithTheModelsSlot) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
 #include "app/game_components.h"
 #include "platform/content.h"
+#include "platform/rendering.h"
 #include "support/world.h"
 #include "weapons/player_weapon.h"
 #include "weapons/weapon_pickup.h"
@@ -108,6 +110,95 @@ TEST_F(WeaponTableContentTest, PickupHoldsOneModelPerWeaponId) {
     auto effect = library.LoadTemplate(path);
     EXPECT_TRUE(effect.ok()) << path << ": " << (effect.ok() ? "" : effect.error().message);
   }
+}
+
+// The drawn parts under `model`: name and mesh, and their place relative to `model`.
+struct Part {
+  std::string label;
+  Matrix4 place;
+};
+
+std::vector<Part> PartsOf(const SceneObject& model) {
+  std::vector<Part> parts;
+  const Matrix4 toModel = model.transform.worldToLocal();
+  for (const MeshFilter* filter : model.GetComponentsInChildren<MeshFilter>(true)) {
+    parts.push_back({filter->object().name + " " + (filter->mesh ? filter->mesh->name : "none"),
+                     toModel * filter->transform().localToWorld()});
+  }
+  return parts;
+}
+
+void ExpectSameParts(const std::vector<Part>& seen, const std::vector<Part>& expected) {
+  ASSERT_EQ(seen.size(), expected.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].label, expected[i].label);
+    for (int column = 0; column < 4; ++column) {
+      EXPECT_NEAR(glm::distance(seen[i].place[column], expected[i].place[column]), 0, 1e-4)
+          << expected[i].label;
+    }
+  }
+}
+
+SceneObject* ChildNamed(SceneObject& parent, std::string_view name) {
+  for (SceneObject* child : parent.transform.children()) {
+    if (child->name == name) return child;
+  }
+  return nullptr;
+}
+
+TEST_F(WeaponTableContentTest, EachWeaponHasOneShapeInTheHandsOnItsPickupAndOnTheTurntable) {
+  auto pickupTemplate = library.LoadTemplate("pickups/weapon_pickup");
+  ASSERT_TRUE(pickupTemplate.ok()) << pickupTemplate.error().message;
+  SceneObject& pickup = *Instantiate(world.scene(), pickupTemplate.value());
+  for (const Entry& entry : kTable) {
+    SCOPED_TRACE(entry.file);
+    SceneObject* held = ChildNamed(Load(std::string("weapons/") + entry.file).object(), "Model");
+    auto turntableTemplate = library.LoadTemplate(std::string("menus/weapon_models/") + entry.file);
+    ASSERT_TRUE(turntableTemplate.ok()) << turntableTemplate.error().message;
+    SceneObject* shown =
+        ChildNamed(*Instantiate(world.scene(), turntableTemplate.value()), "Model");
+    SceneObject* lying = ChildNamed(pickup, "Model" + std::to_string(entry.id));
+    ASSERT_TRUE(held && shown && lying);
+    const std::vector<Part> parts = PartsOf(*held);
+    EXPECT_GE(parts.size(), 4u) << "a weapon is more than a few boxes";
+    ExpectSameParts(PartsOf(*shown), parts);
+    ExpectSameParts(PartsOf(*lying), parts);
+  }
+}
+
+// The flash and the trails start where the barrel ends: at the front of the model, inside
+// the outline of its muzzle.
+TEST_F(WeaponTableContentTest, FirearmsFlashAtTheEndOfTheirBarrel) {
+  int firearms = 0;
+  for (const Entry& entry : kTable) {
+    SCOPED_TRACE(entry.file);
+    PlayerWeapon& weapon = Load(std::string("weapons/") + entry.file);
+    if (!weapon.muzzleFlash) continue;
+    ++firearms;
+    const Vector3 flash = weapon.muzzleFlash->transform().position();
+    std::vector<Vector3> points;
+    for (const MeshFilter* filter : weapon.object().GetComponentsInChildren<MeshFilter>(true)) {
+      for (const MeshVertex& vertex : filter->mesh->vertices) {
+        points.push_back(Vector3(filter->transform().localToWorld() * Vector4(vertex.position, 1)));
+      }
+    }
+    ASSERT_FALSE(points.empty());
+    float front = -1e9f;
+    for (Vector3 point : points) front = std::max(front, point.z);
+    Vector3 muzzleMin(1e9f), muzzleMax(-1e9f);
+    for (Vector3 point : points) {
+      if (point.z < front - 0.01f) continue;
+      muzzleMin = glm::min(muzzleMin, point);
+      muzzleMax = glm::max(muzzleMax, point);
+    }
+    EXPECT_GE(flash.z, front - 0.005f);
+    EXPECT_LE(flash.z, front + 0.02f) << "the flash floats ahead of the barrel";
+    EXPECT_GE(flash.x, muzzleMin.x - 0.003f);
+    EXPECT_LE(flash.x, muzzleMax.x + 0.003f);
+    EXPECT_GE(flash.y, muzzleMin.y - 0.003f);
+    EXPECT_LE(flash.y, muzzleMax.y + 0.003f) << "the flash is off the barrel's line";
+  }
+  EXPECT_EQ(firearms, 9);
 }
 
 }  // namespace

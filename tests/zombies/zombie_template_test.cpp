@@ -97,6 +97,66 @@ TEST_P(ZombieTemplateTest, NoticesAndChasesThePlayer) {
 INSTANTIATE_TEST_SUITE_P(Authored, ZombieTemplateTest,
                          ::testing::Values("walker", "runner", "bloater", "brute", "butcher"));
 
+// Each kind moves in its own way, measured on the bones the hit boxes ride on: a walker
+// limps (one leg strides, the other drags), a runner sprints leaning forward, the heavy
+// kinds sway from side to side.
+TEST(ZombieTemplates, EachKindMovesInItsOwnGait) {
+  ComponentRegistry registry;
+  RegisterGameComponents(registry);
+  World world;
+  ZombieArena arena(world);
+  ContentLibrary content(registry);
+  struct Gait {
+    float leftStride, rightStride;  // degrees each leg swings through
+    float lean;                     // metres the head is ahead of the hips, at most
+    float sway;                     // degrees the chest rolls through
+  };
+  // `chance` is the draw against the kind's walking probability: low walks, high runs.
+  auto measure = [&](const char* kind, float chance) {
+    GameManager::wave = 1;
+    arena.PlacePlayer({0, 1, 14});
+    world.random().Queue({0, 1.0f, chance, 1.0f});
+    SceneObject& root = *Instantiate(world.scene(), content.LoadTemplate(kind).value(), {0, 0, 0},
+                                     Quaternion(1, 0, 0, 0));
+    world.StepSeconds(0.5);
+    Transform& hips = *root.transform.Find("Hips");
+    Transform& chest = *root.transform.Find("Hips/Chest");
+    Transform& head = *root.transform.Find("Hips/Chest/Head");
+    Transform& left = *root.transform.Find("Hips/LeftLeg");
+    Transform& right = *root.transform.Find("Hips/RightLeg");
+    Vector2 leftRange{1e9f, -1e9f}, rightRange{1e9f, -1e9f}, rollRange{1e9f, -1e9f};
+    float lean = -1e9f;
+    auto widen = [](Vector2& range, float value) {
+      range = {std::min(range.x, value), std::max(range.y, value)};
+    };
+    auto signedAngle = [](float degrees) { return degrees > 180 ? degrees - 360 : degrees; };
+    for (int frame = 0; frame < 100; ++frame) {
+      world.Step();
+      widen(leftRange, signedAngle(EulerAngles(left.localRotation).x));
+      widen(rightRange, signedAngle(EulerAngles(right.localRotation).x));
+      widen(rollRange, signedAngle(EulerAngles(chest.localRotation).z));
+      const Vector3 ahead =
+          root.transform.worldToLocal() * Vector4(head.position() - hips.position(), 0);
+      lean = std::max(lean, ahead.z / root.transform.localScale.z);
+    }
+    world.scene().Remove(root);
+    return Gait{leftRange.y - leftRange.x, rightRange.y - rightRange.x, lean,
+                rollRange.y - rollRange.x};
+  };
+  const Gait limp = measure("zombies/walker", 0.1f);
+  EXPECT_GT(limp.rightStride, 1.5f * limp.leftStride) << "the left leg drags";
+  EXPECT_GT(limp.leftStride, 10.0f) << "the dragged leg still moves";
+  const Gait sprint = measure("zombies/runner", 0.9f);
+  const Gait walk = measure("zombies/runner", 0.1f);
+  EXPECT_GT(sprint.lean, walk.lean + 0.04f) << "the sprint leans into the run";
+  EXPECT_GT(sprint.rightStride, 70.0f);
+  for (const char* heavy : {"zombies/bloater", "zombies/brute", "zombies/butcher"}) {
+    const float sway = measure(heavy, 0.1f).sway;
+    EXPECT_GT(sway, 15.0f) << heavy << " sways as it walks";
+    EXPECT_GT(sway, limp.sway) << heavy << " sways more than a walker";
+  }
+}
+
 TEST(ZombieTemplates, BossesAreBiggerTougherAndHitHarder) {
   ComponentRegistry registry;
   RegisterGameComponents(registry);

@@ -22,8 +22,10 @@ void RegisterAnimationComponents(ComponentRegistry& registry) {
   registry.Add<Animator>("Animator");
 }
 
-AnimatorControllerPtr AssetTraits<AnimatorControllerPtr>::Read(const std::filesystem::path& folder,
-                                                               std::string_view name) {
+namespace {
+
+AnimatorController ReadController(const std::filesystem::path& folder, std::string_view name,
+                                  bool mayHaveBase) {
   if (!content::IsPlainAssetName(name)) {
     throw AnimationContentError("animator controller \"" + std::string(name) +
                                 "\": a controller name uses only letters, digits, '_' and '-'");
@@ -36,8 +38,18 @@ AnimatorControllerPtr AssetTraits<AnimatorControllerPtr>::Read(const std::filesy
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return std::make_shared<const AnimatorController>(
-      ParseAnimatorController(text.str(), file.string()));
+  BaseControllerReader readBase;
+  if (mayHaveBase) {
+    readBase = [&folder](std::string_view base) { return ReadController(folder, base, false); };
+  }
+  return ParseAnimatorController(text.str(), file.string(), readBase);
+}
+
+}  // namespace
+
+AnimatorControllerPtr AssetTraits<AnimatorControllerPtr>::Read(const std::filesystem::path& folder,
+                                                               std::string_view name) {
+  return std::make_shared<const AnimatorController>(ReadController(folder, name, true));
 }
 
 }  // namespace rw

@@ -7,6 +7,7 @@
 //                                 "mode": "if"}], "duration": 0.25}]}, ...],
 //    "anyState": [...]}
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -232,12 +233,48 @@ AnimatorState ReadState(const Reader& r, const json& value, const std::string& w
 
 }  // namespace
 
-AnimatorController ParseAnimatorController(std::string_view text, std::string_view source) {
+namespace {
+
+// The base's states keep their transitions; a listed state brings a new clip and speed.
+AnimatorController ReadDerived(const Reader& r, const json& document,
+                               const BaseControllerReader& readBase) {
+  r.Object(document, "", {"base", "states"});
+  const std::string baseName = r.String(document, "base", "", true);
+  if (!readBase) r.Fail("base", "is not allowed here: a base controller has no base of its own");
+  AnimatorController controller = readBase(baseName);
+  const json& states = r.List(document, "states", "");
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const std::string at = Reader::Item("states", i);
+    r.Object(states[i], at, {"name", "clip", "speed"});
+    const std::string name = r.String(states[i], "name", at, true);
+    auto found = std::find_if(controller.states.begin(), controller.states.end(),
+                              [&](const AnimatorState& state) { return state.name == name; });
+    if (found == controller.states.end()) {
+      r.Fail(Reader::Join(at, "name"),
+             "the base \"" + baseName + "\" has no state \"" + name + "\"");
+    }
+    if (const json* clip = r.Field(states[i], "clip")) {
+      found->clip = ReadClip(r, *clip, Reader::Join(at, "clip"));
+    }
+    found->speed = r.Number(states[i], "speed", at, found->speed);
+  }
+  return controller;
+}
+
+}  // namespace
+
+AnimatorController ParseAnimatorController(std::string_view text, std::string_view source,
+                                           const BaseControllerReader& readBase) {
   Reader r(source);
   content::JsonFault fault;
   std::optional<json> parsed = content::ParseJsonText(text, content::JsonShape::kPlain, fault);
   if (!parsed) r.Fail("", (fault.malformed ? "not valid JSON: " : "") + fault.Message());
   const json& document = *parsed;
+  if (document.is_object() && document.contains("base")) {
+    AnimatorController controller = ReadDerived(r, document, readBase);
+    ValidateAnimatorController(controller, source);
+    return controller;
+  }
   r.Object(document, "", {"parameters", "defaultState", "states", "anyState"});
   AnimatorController controller;
   const json& parameters = r.List(document, "parameters", "");

@@ -23,6 +23,7 @@ class JsonTemplate final : public ObjectTemplate {
 
   const std::string& name() const override { return key_; }
   SceneObject& BuildDormant(Scene& scene, Transform* parent) const override;
+  const ComponentRegistry* registry() const override { return &registry_; }
 
   bool ready = false;  ///< read and checked
   std::unique_ptr<ObjectBlueprint> root;

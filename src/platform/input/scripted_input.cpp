@@ -1,6 +1,7 @@
 #include "platform/input/scripted_input.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/scene.h"
 
@@ -9,6 +10,20 @@ namespace {
 
 MouseButton ButtonOfPointer(int pointerId) {
   return static_cast<MouseButton>(std::clamp(-1 - pointerId, 0, kMouseButtonCount - 1));
+}
+
+/// The pointer a press or release belongs to, or none for other events.
+std::optional<int> PointerOf(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::TouchDown:
+    case InputEvent::Kind::TouchUp:
+      return event.fingerId;
+    case InputEvent::Kind::MouseButtonDown:
+    case InputEvent::Kind::MouseButtonUp:
+      return MousePointerId(event.button);
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -32,12 +47,30 @@ void ScriptedInput::QueueAsRead(InputEvent event, double at) {
 
 void ScriptedInput::Drain(double realTime, std::vector<InputEvent>& out) {
   AdvanceDrags(realTime);
+  pressedThisFrame_.clear();
   // A heap ordered by time, then by queueing: each frame pays only for what falls due.
   while (!events_.empty() && events_.front().at <= realTime) {
     std::pop_heap(events_.begin(), events_.end(), Later);
-    HandOver(events_.back(), out);
+    const Timed& due = events_.back();
+    const std::optional<int> pointer = PointerOf(due.event);
+    const bool press = due.event.kind == InputEvent::Kind::TouchDown ||
+                       due.event.kind == InputEvent::Kind::MouseButtonDown;
+    if (due.afterPress && pointer &&
+        std::find(pressedThisFrame_.begin(), pressedThisFrame_.end(), *pointer) !=
+            pressedThisFrame_.end()) {
+      heldBack_.push_back(due);
+    } else {
+      if (press && pointer) pressedThisFrame_.push_back(*pointer);
+      HandOver(due, out);
+    }
     events_.pop_back();
   }
+  for (Timed& held : heldBack_) {
+    held.at = realTime;
+    events_.push_back(held);
+    std::push_heap(events_.begin(), events_.end(), Later);
+  }
+  heldBack_.clear();
 }
 
 void ScriptedInput::AdvanceDrags(double realTime) {
@@ -157,6 +190,11 @@ void ScriptedInput::Tap(int pointerId, Vector2 position, double at, double holdS
   Release(pointerId, position, at + std::max(0.0, holdSeconds));
 }
 
+void ScriptedInput::TapLikeAFinger(int pointerId, Vector2 position, double at, double holdSeconds) {
+  Press(pointerId, position, at);
+  Release(pointerId, position, at + std::max(0.0, holdSeconds), true);
+}
+
 void ScriptedInput::Drag(int pointerId, Vector2 from, Vector2 to, double at,
                          double durationSeconds) {
   Press(pointerId, from, at);
@@ -184,15 +222,15 @@ void ScriptedInput::Move(int pointerId, Vector2 position, double at) {
   Queue({.kind = InputEvent::Kind::MouseMove, .position = position}, at);
 }
 
-void ScriptedInput::Release(int pointerId, Vector2 position, double at) {
-  if (pointerId >= 0) {
-    Queue({.kind = InputEvent::Kind::TouchUp, .fingerId = pointerId, .position = position}, at);
-    return;
-  }
-  Queue({.kind = InputEvent::Kind::MouseButtonUp,
-         .button = ButtonOfPointer(pointerId),
-         .position = position},
-        at);
+void ScriptedInput::Release(int pointerId, Vector2 position, double at, bool afterPress) {
+  const InputEvent event = pointerId >= 0 ? InputEvent{.kind = InputEvent::Kind::TouchUp,
+                                                       .fingerId = pointerId,
+                                                       .position = position}
+                                          : InputEvent{.kind = InputEvent::Kind::MouseButtonUp,
+                                                       .button = ButtonOfPointer(pointerId),
+                                                       .position = position};
+  events_.push_back({at, nextOrder_++, event, false, false, afterPress});
+  std::push_heap(events_.begin(), events_.end(), Later);
 }
 
 }  // namespace rw

@@ -53,6 +53,10 @@ class ScriptedInput final : public InputBackend {
   /// Presses and releases at one point: a touch for ids >= 0, a mouse button for ids
   /// below 0 (-1 left, -2 right, -3 middle).
   void Tap(int pointerId, Vector2 position, double at = 0, double holdSeconds = 0);
+  /// The same, but as a real finger or button does: the release reaches the game no sooner
+  /// than the frame after the press, however short the hold, so whatever watches the
+  /// pointer from frame to frame (a fire stick, a hold button) sees it down.
+  void TapLikeAFinger(int pointerId, Vector2 position, double at = 0, double holdSeconds = 0);
   /// Presses at `from`, moves in a straight line to `to` over `durationSeconds` (one move
   /// per frame) and releases there on the frame after its last move, as a finger comes to
   /// rest before it lifts, so the last move is seen by whoever tracks the finger.
@@ -68,8 +72,9 @@ class ScriptedInput final : public InputBackend {
     double at;
     long order;
     InputEvent event;
-    bool relative = false;  // a locked-cursor move: the pointer stays where it is
-    bool asRead = false;    // handed over untouched
+    bool relative = false;    // a locked-cursor move: the pointer stays where it is
+    bool asRead = false;      // handed over untouched
+    bool afterPress = false;  // a release held back while its press goes out this frame
   };
   /// The heap order of `events_`: the earliest, first queued, on top.
   static bool Later(const Timed& a, const Timed& b) {
@@ -88,7 +93,7 @@ class ScriptedInput final : public InputBackend {
 
   void Press(int pointerId, Vector2 position, double at);
   void Move(int pointerId, Vector2 position, double at);
-  void Release(int pointerId, Vector2 position, double at);
+  void Release(int pointerId, Vector2 position, double at, bool afterPress = false);
   void AdvanceDrags(double realTime);
   /// Hands `timed` over the way the mouse would report it: motion from the last position,
   /// and a move to where a button goes down or up.
@@ -97,6 +102,8 @@ class ScriptedInput final : public InputBackend {
   std::vector<Timed> events_;             // a heap by Later
   std::vector<DragMotion> drags_;         // started, in the order they were queued
   std::vector<DragMotion> waitingDrags_;  // a heap by StartsLater
+  std::vector<int> pressedThisFrame_;     // pointers whose press Drain handed over
+  std::vector<Timed> heldBack_;           // releases waiting for the next frame
   long nextOrder_ = 0;
   std::optional<Vector2> mousePosition_;  // as handed over; none before the first mouse event
   CursorLockMode lockMode_ = CursorLockMode::None;

@@ -188,12 +188,27 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
   }
   if (state.key.trigger && (state.quietLeaf != nullptr) != IsQuiet(state)) {
     // Someone started (or stopped) handling its events: it moves to where it is looked for.
+    state.Place();
     RemoveStandalone(state);
     AddStandalone(state);
   }
   if (pose == state.syncedPose) return;
   state.syncedPose = pose;
-  state.standalone->setWorldTransform(pose.frame() * state.centerOffset);
+  if (state.quietLeaf) {
+    // Whatever way the shape turns, it lies within its reach of the object's origin; while
+    // that ball stays inside the leaf the tree has nothing to change. The reach grows by a
+    // few units of rounding at the position's size, far from the origin.
+    const btVector3 at = ToBt(pose.position);
+    const btVector3 size = at.absolute();
+    const btScalar rounding = std::max({size.x(), size.y(), size.z()}) * 1e-6f;
+    const btDbvtVolume around = btDbvtVolume::FromCR(at, state.reach + rounding);
+    if (state.quietLeaf->volume.Contain(around)) {
+      state.placed = false;
+      return;
+    }
+  }
+  state.placed = true;
+  state.standalone->setWorldTransform(state.FrameAt(pose));
   if (state.quietLeaf) {
     PlaceQuiet(state);
   } else {
@@ -208,8 +223,12 @@ void PhysicsWorld::Impl::SyncBody(BodyState& body) {
       body.sharedPoseSync == syncCount ? body.sharedPose : WorldPose(body.rigidbody->transform());
   if (!(pose == body.syncedPose)) {
     body.syncedPose = pose;
+    // A body without solid colliders (a living zombie's limb) has its centre of mass at
+    // its object's origin; a horde has over a thousand of them.
     const btTransform frame =
-        pose.frame() * btTransform(btQuaternion::getIdentity(), body.centerOfMass);
+        body.centerOfMass.isZero()
+            ? pose.frame()
+            : pose.frame() * btTransform(btQuaternion::getIdentity(), body.centerOfMass);
     rb.setWorldTransform(frame);
     // A dynamic body moved by hand jumps there; a kinematic one gets the velocity of the move.
     if (!body.kinematic) rb.setInterpolationWorldTransform(frame);

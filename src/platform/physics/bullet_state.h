@@ -75,13 +75,22 @@ struct ColliderState {
   BodyState* body = nullptr;
   int childIndex = -1;       // in the body's compound, for solid colliders of a body
   btTransform centerOffset;  // the shape's frame in its object's frame
+  bool centered = false;     // that frame is the object's own: most hit boxes
+  /// The shape's frame for its object at `pose`.
+  btTransform FrameAt(const Pose& pose) const {
+    return centered ? pose.frame() : pose.frame() * centerOffset;
+  }
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
   std::vector<btVector3> meshVertices;
   std::vector<int> meshIndices;
   std::unique_ptr<btCollisionObject> standalone;  // static solid or trigger ghost
   ObjectInfo info;
-  Pose syncedPose;  // of the collider's object, when the shape was last placed
+  Pose syncedPose;  // of the collider's object at the last sync
+  // A quiet trigger whose move keeps it inside its loose leaf is placed in Bullet only when
+  // a query reaches that leaf: most steps of a horde's hit boxes are never looked at.
+  bool placed = true;
+  btScalar reach = 0;  // no point of the shape lies farther from its object's origin
   std::size_t pairCount = 0;
   // A trigger nobody hears of sits in the world's quiet tree instead of the broadphase,
   // under a proxy of its own so that queries treat it like any other.
@@ -92,7 +101,18 @@ struct ColliderState {
   bool isStandalone() const { return standalone != nullptr; }
   /// The shape's frame as the simulation has it.
   btTransform shapeWorld() const;
+  /// Puts the Bullet object, and a quiet trigger's exact bounds, where `syncedPose` says.
+  void Place();
 };
+
+/// Places a quiet trigger's collider before anything reads the proxy's bounds or shape.
+inline void PlaceForQuery(const btBroadphaseProxy& proxy) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+  if (const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+      info && info->collider) {
+    info->collider->Place();
+  }
+}
 
 /// The collider a hit or contact point on `object` refers to: a standalone object's own,
 /// or for a body the compound child `childIndex` names (ignored for a body of one solid).
@@ -223,6 +243,7 @@ void ForEachQuietProxy(const btDbvt& tree, const btDbvtVolume& volume, Visit&& v
     void Process(const btDbvtNode* leaf) override {
       // The leaf's box is loose; the proxy holds the shape's own bounds.
       auto& proxy = *static_cast<btBroadphaseProxy*>(leaf->data);
+      PlaceForQuery(proxy);
       if (TestAabbAgainstAabb2(proxy.m_aabbMin, proxy.m_aabbMax, volume.Mins(), volume.Maxs())) {
         visit(proxy);
       }

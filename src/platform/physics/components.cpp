@@ -32,6 +32,7 @@ Bounds Collider::bounds() const {
   if (!state_) return {transform().position(), {0, 0, 0}};
   btTransform world;
   if (state_->isStandalone()) {
+    state_->Place();
     world = state_->standalone->getWorldTransform();
   } else {
     const auto& body = *state_->body;

@@ -112,7 +112,8 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     const btCollisionObject* object = result.m_collisionObject;
     ColliderState* state = filter_.Passing(object, ChildIndex(result.m_localShapeInfo));
     if (!state) return m_closestHitFraction;
-    if (state->key.kind != ColliderShape::Mesh &&
+    // Worth has ruled out a start inside the object's only collider already.
+    if (state->key.kind != ColliderShape::Mesh && !OnlyCollider(*object) &&
         physics_detail::SphereTouches(*state, state->shapeWorld(), ray_.from, 0, world_)) {
       return m_closestHitFraction;  // the ray starts inside it
     }
@@ -139,6 +140,11 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   std::vector<RaycastHit> hits;       // with `all`
 
  private:
+  static bool OnlyCollider(const btCollisionObject& object) {
+    const ObjectInfo& info = *InfoOf(&object);
+    return info.collider || info.body->solids.size() == 1;
+  }
+
   bool Worth(const ColliderState& state) const {
     if (!filter_.Passes(state)) return false;
     return state.key.kind == ColliderShape::Mesh ||
@@ -312,7 +318,7 @@ void WalkRay(const PhysicsWorld::Impl& impl, const Ray& ray, RayCollector& colle
     spill.pop_back();
     return last;
   };
-  // The quiet trees hold only triggers, one layer each.
+  // The broadphase's two trees, then the quiet ones: only triggers, one layer each.
   std::array<const btDbvt*, 34> trees{&impl.broadphase.m_sets[0], &impl.broadphase.m_sets[1]};
   std::size_t treeCount = 2;
   if (collector.SeesTriggers()) {
@@ -329,8 +335,10 @@ void WalkRay(const PhysicsWorld::Impl& impl, const Ray& ray, RayCollector& colle
       if (enter >= collector.m_closestHitFraction) continue;
       if (node->isleaf()) {
         auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+        if (!collector.needsCollision(proxy)) continue;
+        if (i >= 2) physics_detail::PlaceForQuery(*proxy);
         // A leaf's box is looser than its proxy's, which bounds the shape itself.
-        if (!collector.needsCollision(proxy) || !Crosses(*proxy)) continue;
+        if (!Crosses(*proxy)) continue;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!collector.Worth(*object)) continue;
         if (CastExactly(*object, ray, collector)) continue;

@@ -40,17 +40,20 @@ Pose WorldPose(const Transform& transform) {
   // One walk up the parents instead of the matrix products Transform::position() builds
   // per call: the world syncs every collider and body each step.
   Pose pose{transform.localPosition, transform.localRotation, transform.localScale};
-  for (const Transform* at = transform.parent(); at; at = at->parent()) {
-    pose.position = at->localPosition + at->localRotation * (at->localScale * pose.position);
-    pose.rotation = at->localRotation * pose.rotation;
-    pose.scale = at->localScale * pose.scale;
+  for (const SceneObject* up = transform.parentObject(); up; up = up->transform.parentObject()) {
+    const Transform& at = up->transform;
+    pose.position = at.localPosition + at.localRotation * (at.localScale * pose.position);
+    pose.rotation = at.localRotation * pose.rotation;
+    pose.scale = at.localScale * pose.scale;
   }
   return pose;
 }
 
 Vector3 WorldScale(const Transform& transform) {
   Vector3 scale = transform.localScale;
-  for (const Transform* at = transform.parent(); at; at = at->parent()) scale *= at->localScale;
+  for (const SceneObject* up = transform.parentObject(); up; up = up->transform.parentObject()) {
+    scale *= up->transform.localScale;
+  }
   return scale;
 }
 
@@ -163,6 +166,14 @@ void BuildShape(ColliderState& state) {
       state.shape = BuildMesh(state);
       break;
   }
+  state.centered = state.centerOffset.getOrigin().isZero() &&
+                   state.centerOffset.getBasis() == btMatrix3x3::getIdentity();
+  btVector3 center;
+  btScalar radius;
+  state.shape->getBoundingSphere(center, radius);
+  // A hair more, for the rounding of turning the offset and the bounds.
+  state.reach =
+      (state.centerOffset.getOrigin().length() + center.length() + radius) * 1.001f + 1e-4f;
 }
 
 float VolumeOf(const ColliderState& state) {

@@ -125,7 +125,8 @@ void PhysicsWorld::Impl::Bind(ColliderState& state) {
   state.standalone->setCollisionShape(state.shape.get());
   state.standalone->setUserPointer(&state.info);
   state.syncedPose = WorldPose(state.collider->transform());
-  state.standalone->setWorldTransform(state.syncedPose.frame() * state.centerOffset);
+  state.standalone->setWorldTransform(state.FrameAt(state.syncedPose));
+  state.placed = true;
   AddStandalone(state);
 }
 
@@ -185,9 +186,18 @@ void PhysicsWorld::Impl::PlaceQuiet(ColliderState& state) {
     state.quietLeaf = state.quietTree->insert(volume, &state.quietProxy);
     return;
   }
-  // Slack spares re-sorting the tree for each step of a walking zombie's swaying limbs.
-  constexpr btScalar kSlack = 0.3f;
-  state.quietTree->update(state.quietLeaf, volume, kSlack);
+  // Slack spares re-sorting the tree for each step of a walking zombie: more for the hit
+  // boxes on its swinging limbs (bodies) than for its shot detector, which only the rays
+  // that look for shot detectors walk past.
+  const btScalar slack = state.body ? 0.6f : 0.3f;
+  state.quietTree->update(state.quietLeaf, volume, slack);
+}
+
+void ColliderState::Place() {
+  if (placed) return;
+  placed = true;
+  standalone->setWorldTransform(FrameAt(syncedPose));
+  shape->getAabb(standalone->getWorldTransform(), quietProxy.m_aabbMin, quietProxy.m_aabbMax);
 }
 
 btTransform ColliderState::shapeWorld() const {

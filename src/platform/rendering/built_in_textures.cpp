@@ -18,7 +18,7 @@ constexpr std::string_view kNames[] = {
     "IconBullets",
     // Surfaces.
     "Asphalt", "Concrete", "Corrugated", "Wood", "Grass", "Dirt", "Brick", "Plaster", "Metal",
-    "Cloth", "Skin"};
+    "Cloth", "Skin", "Tiles"};
 
 constexpr int kAtlasSide = 1024;
 constexpr int kPadding =

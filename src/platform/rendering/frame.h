@@ -48,6 +48,9 @@ struct SpriteDraw {
   Color color;
   bool additive;
   int layer;
+  /// Drawn this far nearer the viewer, so a halo round a thing is not cut by what it lies on.
+  float towardEye = 0;
+  bool soft = false;  ///< fading all the way from the centre, as a halo does
 };
 
 /// A camera-facing strip through `points`, with a width and colour per point.
@@ -76,6 +79,7 @@ struct RenderStats {
   int meshInstances = 0;
   int triangles = 0;
   int uiQuads = 0;
+  int pointLights = 0;  ///< point lights that lit the view, at most the quality level's budget
 };
 
 }  // namespace rw

@@ -44,12 +44,20 @@ using MeshRef = std::shared_ptr<const Mesh>;
 
 /// Unit-sized primitives centred on the origin, shared and built once:
 /// "Box" (1 m cube), "Sphere" (1 m across), "Capsule" (1 m across, 2 m tall, along y),
-/// "Cylinder" (1 m across, 2 m tall), "Plane" (10 m square facing +y), "Quad" (1 m square
+/// "Cylinder" (1 m across, 2 m tall), "Ellipsoid" (the sphere with a third of its
+/// triangles, for body parts that are scaled unevenly and seen small), "TaperedCapsule" (2 m tall
+/// along y, 1 m across at the top narrowing to 0.6 m at the bottom, for limbs), "RoundedBox" (1 m
+/// cube with edges rounded by 0.2 m), "Wedge" (1 m cube cut from its top back edge down to its
+/// bottom front edge, sloping towards +z), "Plane" (10 m square facing +y), "Quad" (1 m square
 /// facing -z, towards a camera that looks along +z).
 MeshRef BoxMesh();
 MeshRef SphereMesh();
 MeshRef CapsuleMesh();
 MeshRef CylinderMesh();
+MeshRef EllipsoidMesh();
+MeshRef TaperedCapsuleMesh();
+MeshRef RoundedBoxMesh();
+MeshRef WedgeMesh();
 MeshRef PlaneMesh();
 MeshRef QuadMesh();
 /// One of the primitives above by name, or null for a name that is not one.

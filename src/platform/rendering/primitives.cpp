@@ -57,9 +57,7 @@ Mesh MakeBox() {
 
 // A latitude-longitude sphere of radius 0.5 whose upper and lower halves are pushed
 // apart by `halfGap`: 0 gives a sphere, 0.5 a capsule 2 m tall.
-Mesh MakeRoundedShape(std::string name, float halfGap) {
-  constexpr int kSegments = 24;
-  constexpr int kRingsPerHalf = 8;
+Mesh MakeRoundedShape(std::string name, float halfGap, int segments = 24, int ringsPerHalf = 8) {
   Mesh mesh;
   mesh.name = std::move(name);
   const float radius = 0.5f;
@@ -67,23 +65,23 @@ Mesh MakeRoundedShape(std::string name, float halfGap) {
   std::vector<std::uint32_t> rings;
   // Rings from the top pole down; the equator appears twice when the halves are apart.
   std::vector<std::pair<float, float>> ringAngles;  // polar angle, vertical offset
-  for (int r = 0; r <= kRingsPerHalf; ++r)
-    ringAngles.push_back({kPi / 2 * r / kRingsPerHalf, halfGap});
-  for (int r = halfGap > 0 ? 0 : 1; r <= kRingsPerHalf; ++r)
-    ringAngles.push_back({kPi / 2 + kPi / 2 * r / kRingsPerHalf, -halfGap});
+  for (int r = 0; r <= ringsPerHalf; ++r)
+    ringAngles.push_back({kPi / 2 * r / ringsPerHalf, halfGap});
+  for (int r = halfGap > 0 ? 0 : 1; r <= ringsPerHalf; ++r)
+    ringAngles.push_back({kPi / 2 + kPi / 2 * r / ringsPerHalf, -halfGap});
   for (auto [polar, offset] : ringAngles) {
     rings.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
-    for (int s = 0; s <= kSegments; ++s) {
-      float azimuth = kTwoPi * s / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      float azimuth = kTwoPi * s / segments;
       Vector3 normal{std::sin(polar) * std::sin(azimuth), std::cos(polar),
                      std::sin(polar) * std::cos(azimuth)};
       Vector3 position = normal * radius + Vector3{0, offset, 0};
       AddVertex(mesh, position, normal,
-                {static_cast<float>(s) / kSegments, (position.y + height / 2) / height});
+                {static_cast<float>(s) / segments, (position.y + height / 2) / height});
     }
   }
   for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       std::uint32_t a = rings[r] + s, b = rings[r] + s + 1;
       std::uint32_t c = rings[r + 1] + s + 1, d = rings[r + 1] + s;
       AddQuad(mesh, a, b, c, d);
@@ -118,6 +116,127 @@ Mesh MakeCylinder() {
     }
     for (int s = 0; s < kSegments; ++s) AddTriangle(mesh, centre, first + s, first + s + 1);
   }
+  return Finish(std::move(mesh));
+}
+
+// A capsule whose top sphere (radius `topRadius`, touching y = 1) and bottom sphere
+// (`bottomRadius`, touching y = -1) are joined by the cone tangent to both, so a limb
+// can be thick at the joint and thin at the wrist with one smooth surface.
+Mesh MakeTaperedCapsule(std::string name, float topRadius, float bottomRadius) {
+  constexpr int kSegments = 16;
+  constexpr int kRingsPerCap = 6;
+  Mesh mesh;
+  mesh.name = std::move(name);
+  const Vector3 top{0, 1 - topRadius, 0}, bottom{0, -1 + bottomRadius, 0};
+  // The cone's normals lean down by this angle when the top is the thicker end, so the
+  // top sphere's cap reaches past its equator.
+  const float lean = std::asin((topRadius - bottomRadius) / (top.y - bottom.y));
+  const float seam = kPi / 2 + lean;
+  struct Ring {
+    float polar;
+    Vector3 centre;
+    float radius;
+  };
+  std::vector<Ring> ringsSpec;
+  // Down to the top sphere's equator, its widest ring, and on to the seam.
+  for (int r = 0; r <= kRingsPerCap; ++r)
+    ringsSpec.push_back({kPi / 2 * r / kRingsPerCap, top, topRadius});
+  ringsSpec.push_back({seam, top, topRadius});
+  for (int r = 0; r <= kRingsPerCap; ++r)
+    ringsSpec.push_back({seam + (kPi - seam) * r / kRingsPerCap, bottom, bottomRadius});
+  std::vector<std::uint32_t> rings;
+  for (const Ring& ring : ringsSpec) {
+    rings.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
+    for (int s = 0; s <= kSegments; ++s) {
+      float azimuth = kTwoPi * s / kSegments;
+      Vector3 normal{std::sin(ring.polar) * std::sin(azimuth), std::cos(ring.polar),
+                     std::sin(ring.polar) * std::cos(azimuth)};
+      Vector3 position = ring.centre + normal * ring.radius;
+      AddVertex(mesh, position, normal, {static_cast<float>(s) / kSegments, (position.y + 1) / 2});
+    }
+  }
+  for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
+    for (int s = 0; s < kSegments; ++s) {
+      AddQuad(mesh, rings[r] + s, rings[r] + s + 1, rings[r + 1] + s + 1, rings[r + 1] + s);
+    }
+  }
+  return Finish(std::move(mesh));
+}
+
+// A 1 m cube whose edges and corners are quarter rounds of `radius`: a sphere's grid split
+// into octants and pushed out to the cube's corners, so the flat faces are the strips
+// between octants and every normal is smooth.
+Mesh MakeRoundedBox(std::string name, float radius) {
+  constexpr int kSegmentsPerQuarter = 3;
+  Mesh mesh;
+  mesh.name = std::move(name);
+  const float inner = 0.5f - radius;
+  // Columns: each quarter of the azimuth has its own, so the seams between quarters
+  // become the flat side faces.
+  std::vector<float> azimuths;
+  std::vector<Vector2> columnOffsets;  // x, z
+  for (int q = 0; q < 4; ++q) {
+    float middle = kPi / 2 * (q + 0.5f);
+    Vector2 offset{std::sin(middle) > 0 ? inner : -inner, std::cos(middle) > 0 ? inner : -inner};
+    for (int k = 0; k <= kSegmentsPerQuarter; ++k) {
+      azimuths.push_back(kPi / 2 * (q + static_cast<float>(k) / kSegmentsPerQuarter));
+      columnOffsets.push_back(offset);
+    }
+  }
+  const int columns = static_cast<int>(azimuths.size());
+  std::vector<std::pair<float, float>> ringAngles;  // polar angle, vertical offset
+  for (int r = 0; r <= kSegmentsPerQuarter; ++r)
+    ringAngles.push_back({kPi / 2 * r / kSegmentsPerQuarter, inner});
+  for (int r = 0; r <= kSegmentsPerQuarter; ++r)
+    ringAngles.push_back({kPi / 2 + kPi / 2 * r / kSegmentsPerQuarter, -inner});
+  std::vector<std::uint32_t> rings;
+  for (auto [polar, lift] : ringAngles) {
+    rings.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
+    for (int c = 0; c < columns; ++c) {
+      Vector3 normal{std::sin(polar) * std::sin(azimuths[c]), std::cos(polar),
+                     std::sin(polar) * std::cos(azimuths[c])};
+      Vector3 position = normal * radius + Vector3{columnOffsets[c].x, lift, columnOffsets[c].y};
+      AddVertex(mesh, position, normal, {position.x + 0.5f, position.y + 0.5f});
+    }
+  }
+  for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
+    for (int c = 0; c < columns; ++c) {
+      int next = (c + 1) % columns;
+      AddQuad(mesh, rings[r] + c, rings[r] + next, rings[r + 1] + next, rings[r + 1] + c);
+    }
+  }
+  // The top and bottom faces: the poles of the four quarters are the corners of a square.
+  for (std::uint32_t ring : {rings.front(), rings.back()}) {
+    std::uint32_t corner[4];
+    for (int q = 0; q < 4; ++q) corner[q] = ring + q * (kSegmentsPerQuarter + 1);
+    AddQuad(mesh, corner[0], corner[1], corner[2], corner[3]);
+  }
+  return Finish(std::move(mesh));
+}
+
+// A 1 m cube cut along a diagonal: the top face slopes from the full height at -z down
+// to the bottom edge at +z. Blade tips, stocks and ramps.
+Mesh MakeWedge() {
+  Mesh mesh;
+  mesh.name = "Wedge";
+  const Vector3 back{0, 0, -1}, down{0, -1, 0};
+  const Vector3 slope = glm::normalize(Vector3{0, 1, 1});
+  auto face = [&](Vector3 normal, std::initializer_list<Vector3> corners) {
+    std::vector<std::uint32_t> ids;
+    for (Vector3 corner : corners)
+      ids.push_back(AddVertex(mesh, corner, normal, {corner.x + 0.5f, corner.z + 0.5f}));
+    if (ids.size() == 4) {
+      AddQuad(mesh, ids[0], ids[1], ids[2], ids[3]);
+    } else {
+      AddTriangle(mesh, ids[0], ids[1], ids[2]);
+    }
+  };
+  const float h = 0.5f;
+  face(down, {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}});
+  face(back, {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}});
+  face(slope, {{-h, h, -h}, {h, h, -h}, {h, -h, h}, {-h, -h, h}});
+  face({-1, 0, 0}, {{-h, -h, -h}, {-h, h, -h}, {-h, -h, h}});
+  face({1, 0, 0}, {{h, -h, -h}, {h, h, -h}, {h, -h, h}});
   return Finish(std::move(mesh));
 }
 
@@ -160,6 +279,27 @@ MeshRef CylinderMesh() {
   return mesh;
 }
 
+MeshRef EllipsoidMesh() {
+  static const MeshRef mesh = Shared([] { return MakeRoundedShape("Ellipsoid", 0, 16, 5); });
+  return mesh;
+}
+
+MeshRef TaperedCapsuleMesh() {
+  static const MeshRef mesh =
+      Shared([] { return MakeTaperedCapsule("TaperedCapsule", 0.5f, 0.3f); });
+  return mesh;
+}
+
+MeshRef RoundedBoxMesh() {
+  static const MeshRef mesh = Shared([] { return MakeRoundedBox("RoundedBox", 0.2f); });
+  return mesh;
+}
+
+MeshRef WedgeMesh() {
+  static const MeshRef mesh = Shared(MakeWedge);
+  return mesh;
+}
+
 MeshRef PlaneMesh() {
   static const MeshRef mesh = Shared([] { return MakeFlat("Plane", 10, kUp, kRight, kForward); });
   return mesh;
@@ -175,6 +315,10 @@ MeshRef PrimitiveMesh(std::string_view name) {
   if (name == "Sphere") return SphereMesh();
   if (name == "Capsule") return CapsuleMesh();
   if (name == "Cylinder") return CylinderMesh();
+  if (name == "Ellipsoid") return EllipsoidMesh();
+  if (name == "TaperedCapsule") return TaperedCapsuleMesh();
+  if (name == "RoundedBox") return RoundedBoxMesh();
+  if (name == "Wedge") return WedgeMesh();
   if (name == "Plane") return PlaneMesh();
   if (name == "Quad") return QuadMesh();
   return nullptr;

@@ -13,7 +13,7 @@ QualitySettings::QualitySettings()
           // and the 3D view (not the HUD) is drawn at nine tenths of the window and
           // smoothed by the multisampling; the time goes to texture, fog and sky instead.
           {"Good", 0.9f, false, 0, false, 2, 2, 1000},
-          {"Beautiful", 0.9f, true, 512, false, 2, 4, 2000},
+          {"Beautiful", 0.9f, true, 512, true, 2, 4, 2000},
           {"Fantastic", 1.0f, true, 2048, true, 4, 8, 4000},
       }} {}
 

@@ -1,5 +1,6 @@
 #include "platform/rendering/render_roles.h"
 
+#include "platform/rendering/glow.h"
 #include "platform/rendering/light.h"
 #include "platform/rendering/line_renderer.h"
 #include "platform/rendering/mesh_renderer.h"
@@ -15,6 +16,7 @@ RenderRole Classify(const Component& component) {
   if (dynamic_cast<const TrailRenderer*>(&component)) return RenderRole::kTrail;
   if (dynamic_cast<const LineRenderer*>(&component)) return RenderRole::kLine;
   if (dynamic_cast<const Light*>(&component)) return RenderRole::kLight;
+  if (dynamic_cast<const Glow*>(&component)) return RenderRole::kGlow;
   return RenderRole::kNone;
 }
 

@@ -18,6 +18,7 @@ enum class RenderRole : std::uint8_t {
   kTrail,      ///< a TrailRenderer
   kLine,       ///< a LineRenderer
   kLight,      ///< a Light
+  kGlow,       ///< a Glow
 };
 
 /// The role of each component type, found with dynamic_cast the first time the type is

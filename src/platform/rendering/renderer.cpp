@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/rendering/camera.h"
+#include "platform/rendering/glow.h"
 #include "platform/rendering/line_renderer.h"
 #include "platform/rendering/mesh_renderer.h"
 #include "platform/rendering/particle_system.h"
@@ -65,6 +66,14 @@ void AddParticles(GatherContext& context, const SceneObject& object, const Parti
                                      Mix(system.startColor, system.endColor, t), system.additive,
                                      object.layer()});
   }
+}
+
+void AddGlow(GatherContext& context, const SceneObject& object, const Glow& glow) {
+  if (glow.size <= 0) return;
+  const Color color = glow.ColorAt(context.now);
+  if (color.a <= 0) return;
+  context.frame.sprites.push_back({object.transform.position(), glow.size, color, true,
+                                   object.layer(), glow.size * 0.5f, true});
 }
 
 void AddLine(GatherContext& context, const SceneObject& object, const LineRenderer& line) {
@@ -133,6 +142,9 @@ void GatherObject(GatherContext& context, const SceneObject& object,
         break;
       case RenderRole::kLight:
         AddLight(context, object, *static_cast<Light*>(c));
+        break;
+      case RenderRole::kGlow:
+        AddGlow(context, object, *static_cast<Glow*>(c));
         break;
     }
   }

@@ -92,12 +92,19 @@ void TrailRenderer::Describe(Schema<TrailRenderer>& s) {
   s.Method("Clear", &TrailRenderer::Clear);
 }
 
+void Glow::Describe(Schema<Glow>& s) {
+  s.Field("color", &Glow::color);
+  s.Field("size", &Glow::size);
+  s.Field("pulseSeconds", &Glow::pulseSeconds);
+}
+
 void RegisterRenderingComponents(ComponentRegistry& registry) {
   registry.Add<Camera>("Camera");
   registry.Add<MeshFilter>("MeshFilter");
   registry.Add<MeshRenderer>("MeshRenderer");
   registry.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
   registry.Add<Light>("Light");
+  registry.Add<Glow>("Glow");
   registry.Add<ParticleSystem>("ParticleSystem");
   registry.Add<LineRenderer>("LineRenderer");
   registry.Add<TrailRenderer>("TrailRenderer");

@@ -169,6 +169,19 @@ TextureRef MakeSurface(std::string_view name) {
       return 0.82f + 0.2f * blotch - veins;
     });
   }
+  if (name == "Tiles") {
+    return Paint([](float u, float v) {
+      constexpr int kTiles = 4;
+      int column = static_cast<int>(u * kTiles), row = static_cast<int>(v * kTiles);
+      float grout = std::min(Seam(u, kTiles, 0.01f), Seam(v, kTiles, 0.01f));
+      // Tiles differ a little in tone and wear, and dirt gathers along the grout, so a lit
+      // floor shows its grid instead of one pale sheet.
+      float tone = 0.84f + 0.12f * static_cast<float>(Hash(column, row, 121) & 0xff) / 255.0f;
+      float wear = 0.08f * Fractal(u, v, 8, 3, 122);
+      float face = tone - wear + 0.05f * Fractal(u, v, 32, 2, 123);
+      return grout < 1 ? 0.45f + 0.35f * grout : face;
+    });
+  }
   return nullptr;
 }
 

@@ -29,6 +29,9 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
 
   ObjectId objectId() const { return id_; }
+  /// What the reference was bound to, without asking whether it still exists: for copying
+  /// references from one tree to a tree of the same shape.
+  T* boundTarget() const { return target_; }
   void reset() { *this = Ref(); }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }

@@ -18,6 +18,7 @@ Scene::~Scene() {
   for (SceneObject* root : RootObjects()) CollectTree(*root, everything);
   TakeDown(everything);
   Release(everything);
+  outOfScene_.clear();
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -61,16 +62,22 @@ void Scene::CollectTree(SceneObject& root, std::vector<SceneObject*>& out) const
 }
 
 void Scene::Awaken(SceneObject& root) {
-  std::vector<SceneObject*> tree;
-  CollectTree(root, tree);
-  std::vector<ObjectId> ids;
-  for (SceneObject* object : tree) {
+  // Callbacks may spawn and awaken more trees; each depth keeps lists of its own.
+  if (awakenDepth_ == awakenLists_.size()) awakenLists_.emplace_back();
+  const std::size_t depth = awakenDepth_++;
+  AwakenLists lists = std::move(awakenLists_[depth]);
+  lists.tree.clear();
+  lists.ids.clear();
+  CollectTree(root, lists.tree);
+  for (SceneObject* object : lists.tree) {
     object->awake_ = true;
-    ids.push_back(object->id());
+    lists.ids.push_back(object->id());
   }
-  for (ObjectId id : ids) {
+  for (ObjectId id : lists.ids) {
     if (SceneObject* object = Resolve(id)) RefreshTree(*object);
   }
+  awakenLists_[depth] = std::move(lists);
+  --awakenDepth_;
 }
 
 void Scene::RefreshTree(SceneObject& object) {
@@ -289,14 +296,172 @@ void Scene::Release(const std::vector<SceneObject*>& objects) {
   for (std::vector<SceneObject*>* list : lists) {
     std::erase_if(*list, [](const SceneObject* object) { return object->removed_; });
   }
+  for (SceneObject* object : objects) {
+    if (!object->poolKey_ || slots_[object->id_.index].object.get() != object) continue;
+    TakeOutOfSlots(*object);
+    object->transform.parent_ = nullptr;
+    outOfScene_.push_back({object->poolKey_, TakeOutOfScene(*object)});
+  }
   // Children before parents, so no object outlives the one it hangs under.
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     Slot& slot = slots_[(*it)->id_.index];
+    if (slot.object.get() != *it) continue;  // parked
     if (++slot.generation == 0) slot.generation = 1;
     freeSlots_.push_back((*it)->id_.index);
     --liveObjects_;
     slot.object.reset();
   }
+}
+
+void Scene::TakeOutOfSlots(SceneObject& root) {
+  // The root's own slot is emptied last: TakeOutOfScene finds its owner there.
+  std::vector<std::unique_ptr<SceneObject>>& members = root.outOfSceneMembers_;
+  members.clear();
+  std::vector<SceneObject*>& tree = removal_.members;
+  tree.clear();
+  CollectTree(root, tree);
+  for (SceneObject* object : tree) {
+    Slot& slot = slots_[object->id_.index];
+    if (++slot.generation == 0) slot.generation = 1;
+    freeSlots_.push_back(object->id_.index);
+    --liveObjects_;
+    if (object != &root) members.push_back(std::move(slot.object));
+  }
+}
+
+std::unique_ptr<SceneObject> Scene::TakeOutOfScene(SceneObject& root) {
+  return std::move(slots_[root.id_.index].object);
+}
+
+void Scene::MarkPooled(SceneObject& root, const void* key) {
+  root.poolKey_ = key;
+}
+
+SceneObject& Scene::Detach(SceneObject& root) {
+  std::vector<SceneObject*> tree;
+  CollectTree(root, tree);
+  for (SceneObject* object : tree) object->removed_ = true;
+  auto gone = [](Component* component) { return component->object_->removed_; };
+  std::erase_if(frameTicks_, gone);
+  std::erase_if(physicsTicks_, gone);
+  std::erase_if(lateTicks_, gone);
+  std::erase_if(firstFrames_, gone);
+  for (SceneObject* object : tree) UnindexTag(*object);
+  if (SceneObject* parent = root.transform.parent_) std::erase(parent->transform.children_, &root);
+  TakeOutOfSlots(root);
+  root.transform.parent_ = nullptr;
+  outOfScene_.push_back({nullptr, TakeOutOfScene(root)});
+  return root;
+}
+
+void Scene::Park(SceneObject& heldRoot, const void* key) {
+  for (OutOfScene& entry : outOfScene_) {
+    if (entry.root.get() == &heldRoot) entry.key = key;
+  }
+}
+
+SceneObject* Scene::TakeParked(const void* key) {
+  // The latest parked first: its memory is the likeliest to be warm.
+  for (auto it = outOfScene_.rbegin(); it != outOfScene_.rend(); ++it) {
+    if (it->key == key) {
+      it->key = nullptr;
+      return it->root.get();
+    }
+  }
+  return nullptr;
+}
+
+std::size_t Scene::ParkedCount(const void* key) const {
+  return static_cast<std::size_t>(
+      std::count_if(outOfScene_.begin(), outOfScene_.end(),
+                    [key](const OutOfScene& entry) { return entry.key == key && entry.root; }));
+}
+
+void Scene::Discard(SceneObject& heldRoot) {
+  auto found = std::find_if(outOfScene_.begin(), outOfScene_.end(),
+                            [&](const OutOfScene& entry) { return entry.root.get() == &heldRoot; });
+  if (found == outOfScene_.end()) return;
+  std::unique_ptr<SceneObject> owned = std::move(found->root);
+  *found = std::move(outOfScene_.back());
+  outOfScene_.pop_back();
+}
+
+void Scene::Renew(Component& component, void (*construct)(Component&), bool enabled) {
+  SceneObject* const owner = component.object_;
+  const std::uint8_t ticks = component.ticks_;
+  construct(component);
+  component.object_ = owner;
+  component.ticks_ = ticks;
+  component.enabled.on_ = enabled;
+}
+
+void Scene::Admit(SceneObject& object, std::unique_ptr<SceneObject> owned) {
+  std::uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.object = std::move(owned);
+  object.id_ = ObjectId{index, slot.generation};
+  object.creationOrder_ = nextCreationOrder_++;
+  ++liveObjects_;
+}
+
+SceneObject& Scene::Readmit(SceneObject& heldRoot, const SceneObject& pristine, Transform* parent) {
+  auto found = std::find_if(outOfScene_.begin(), outOfScene_.end(),
+                            [&](const OutOfScene& entry) { return entry.root.get() == &heldRoot; });
+  std::unique_ptr<SceneObject> owned = std::move(found->root);
+  *found = std::move(outOfScene_.back());
+  outOfScene_.pop_back();
+  std::vector<std::unique_ptr<SceneObject>>& members = heldRoot.outOfSceneMembers_;
+  std::size_t next = 0;
+  // Tree order, as the members were listed and as a build creates objects.
+  auto admit = [&](auto& self, SceneObject& object, const SceneObject& model,
+                   std::unique_ptr<SceneObject> ownership) -> void {
+    Admit(object, std::move(ownership));
+    object.name = model.name;
+    object.tag_ = model.tag_;
+    object.layer_ = model.layer_;
+    object.activeSelf_ = model.activeSelf_;
+    object.awake_ = false;
+    object.removing_ = false;
+    object.removed_ = false;
+    object.kept_ = false;
+    object.activationEpoch_ = model.activationEpoch_;
+    object.poolKey_ = nullptr;
+    // A fresh transform but for the tree's links, which the shape keeps.
+    SceneObject* const up = object.transform.parent_;
+    std::vector<SceneObject*> children;
+    children.swap(object.transform.children_);
+    object.transform.~Transform();
+    new (&object.transform) Transform(object);
+    object.transform.children_.swap(children);
+    object.transform.parent_ = up;
+    object.transform.localPosition = model.transform.localPosition;
+    object.transform.localRotation = model.transform.localRotation;
+    object.transform.localScale = model.transform.localScale;
+    object.activeInHierarchy_ = object.activeSelf_ && (!up || up->activeInHierarchy_);
+    IndexTag(object);
+    for (const auto& component : object.components_) Register(*component);
+    const auto& children_ = object.transform.children_;
+    const auto& modelChildren = model.transform.children_;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+      SceneObject& child = *children_[i];
+      std::unique_ptr<SceneObject> childOwnership = std::move(members[next++]);
+      self(self, child, *modelChildren[i], std::move(childOwnership));
+    }
+  };
+  if (parent) {
+    heldRoot.transform.parent_ = &parent->object();
+    parent->object().transform.children_.push_back(&heldRoot);
+  }
+  admit(admit, heldRoot, pristine, std::move(owned));
+  members.clear();
+  return heldRoot;
 }
 
 void Scene::ProcessRemovals() {

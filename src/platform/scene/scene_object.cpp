@@ -11,6 +11,11 @@ SceneObject::SceneObject(Scene& scene, ObjectId id, std::uint64_t creationOrder,
       id_(id),
       creationOrder_(creationOrder) {}
 
+SceneObject::~SceneObject() {
+  // Children before parents, as the scene takes trees down.
+  while (!outOfSceneMembers_.empty()) outOfSceneMembers_.pop_back();
+}
+
 void SceneObject::SetTag(std::string_view tag) {
   if (tag_ == tag) return;
   scene_->UnindexTag(*this);

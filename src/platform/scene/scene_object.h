@@ -23,6 +23,7 @@ class SceneObject {
  public:
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject();
 
   std::string name;
   Transform transform;
@@ -90,6 +91,10 @@ class SceneObject {
   bool handlesTriggers_ = false;
   std::uint32_t activationEpoch_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
+  const void* poolKey_ = nullptr;  // where the tree parks at its removal; roots only
+  // While the tree is out of the scene the root owns the rest of it, in tree order; the
+  // list keeps its room from one stay to the next.
+  std::vector<std::unique_ptr<SceneObject>> outOfSceneMembers_;
 };
 
 }  // namespace rw

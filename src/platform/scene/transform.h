@@ -49,6 +49,8 @@ class Transform {
   void LookAt(Vector3 worldPoint, Vector3 worldUp = kUp);
 
   Transform* parent() const;
+  /// The parent's object, or null; a walk up the parents without a call per step.
+  SceneObject* parentObject() const { return parent_; }
   /// Moves this object under `parent` (null: to the top level). With `keepWorld` the
   /// object stays where it is in the world; otherwise its local values are kept.
   void SetParent(Transform* parent, bool keepWorld = true);

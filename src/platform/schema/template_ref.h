@@ -8,6 +8,7 @@
 
 namespace rw {
 
+class ComponentRegistry;
 class Scene;
 class SceneObject;
 class Transform;
@@ -21,6 +22,9 @@ class ObjectTemplate {
   /// Builds a copy of the tree as dormant objects under `parent`, every field set and no
   /// callback run yet.
   virtual SceneObject& BuildDormant(Scene& scene, Transform* parent) const = 0;
+  /// The types its components were built from; null when they did not all come from one
+  /// (a template assembled in code), which keeps its copies out of pools.
+  virtual const ComponentRegistry* registry() const { return nullptr; }
 };
 
 /// A shared handle to a template; empty means "none authored".

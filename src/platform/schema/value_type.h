@@ -59,6 +59,13 @@ struct ValueType {
   /// For messages: "float", "list of Vector3", "enum value", "reference to Text".
   std::string name;
 
+  // Every kind: exchange two values, copy one over another (keeping the target's storage,
+  // so a string or list of the same size allocates nothing) and, for kinds other than
+  // lists, records and references, whether two values are alike (null: never alike).
+  void (*swapValues)(void* a, void* b) = nullptr;
+  void (*copyValue)(void* to, const void* from) = nullptr;
+  bool (*sameValue)(const void* a, const void* b) = nullptr;
+
   // kEnum
   std::vector<EnumEntry> enumEntries;
   void (*setEnum)(void* value, std::int64_t entry) = nullptr;
@@ -69,6 +76,7 @@ struct ValueType {
   // kList
   const ValueType* element = nullptr;
   void (*resizeList)(void* list, std::size_t size) = nullptr;
+  std::size_t (*listSize)(const void* list) = nullptr;
   void* (*listElement)(void* list, std::size_t index) = nullptr;
 
   // kComponentRef: the target's C++ type, whether a component is one, and binding the
@@ -76,6 +84,7 @@ struct ValueType {
   std::type_index componentType = typeid(void);
   bool (*acceptsComponent)(const Component& component) = nullptr;
   bool (*bindComponent)(void* ref, SceneObject& object, std::size_t index) = nullptr;
+  const Component* (*boundComponent)(const void* ref) = nullptr;
 
   // kAsset
   std::string assetKind;

@@ -40,6 +40,8 @@ class Dropdown : public Graphic {
   void Hide();
   /// The option under a screen point while the list is open, or -1.
   int OptionAt(Vector2 screenPoint) const;
+  /// Where option `index` is drawn on the screen while the list is open, pixels.
+  Rect OptionRect(int index) const;
 
   bool HitsScreenPoint(Vector2 screenPoint) const override;
   bool drawsOnTop() const override { return expanded_; }
@@ -51,7 +53,6 @@ class Dropdown : public Graphic {
 
  private:
   int Constrain(int index) const;
-  Rect OptionRect(int index) const;
 
   int value_ = 0;
   bool expanded_ = false;

@@ -5,13 +5,23 @@
 namespace rw::gl {
 namespace {
 
-void AddSprite(std::vector<EffectVertex>& out, const SpriteDraw& sprite, Vector3 right,
-               Vector3 up) {
+void AddSprite(std::vector<EffectVertex>& out, const SpriteDraw& sprite, Vector3 right, Vector3 up,
+               Vector3 eye) {
   Vector3 r = right * (sprite.size * 0.5f), u = up * (sprite.size * 0.5f);
-  EffectVertex corners[4] = {{sprite.position - r - u, {0, 0}, sprite.color},
-                             {sprite.position + r - u, {1, 0}, sprite.color},
-                             {sprite.position + r + u, {1, 1}, sprite.color},
-                             {sprite.position - r + u, {0, 1}, sprite.color}};
+  Vector3 at = sprite.position;
+  if (sprite.towardEye > 0) {
+    const Vector3 toEye = eye - at;
+    const float distance = glm::length(toEye);
+    // Never past the eye: a halo the viewer stands in is not drawn over the whole view.
+    if (distance <= sprite.towardEye + 0.1f) return;
+    at += toEye * (sprite.towardEye / distance);
+  }
+  // The fragment shader tells a soft sprite by its texture coordinates lying above 1.
+  const float s = sprite.soft ? 2.0f : 0.0f;
+  EffectVertex corners[4] = {{at - r - u, {s, s}, sprite.color},
+                             {at + r - u, {s + 1, s}, sprite.color},
+                             {at + r + u, {s + 1, s + 1}, sprite.color},
+                             {at - r + u, {s, s + 1}, sprite.color}};
   out.insert(out.end(), {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]});
 }
 
@@ -60,7 +70,7 @@ void GlBackend::DrawEffects(const Frame& frame, const FrameView& view) {
     effectVertices_.clear();
     for (const SpriteDraw& sprite : frame.sprites) {
       if (sprite.additive == additive && visible(sprite.layer))
-        AddSprite(effectVertices_, sprite, right, up);
+        AddSprite(effectVertices_, sprite, right, up, view.position);
     }
     DrawEffectVertices(effectVertices_, additive, true);
   }

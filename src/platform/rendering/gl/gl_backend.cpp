@@ -42,13 +42,17 @@ void DescribeVertex(VertexArray& array, Buffer& buffer, int positionSize) {
 }  // namespace
 
 GlBackend::GlBackend()
-    : lit_((RequireContext(), "lit"), shaders::kLitVertex, shaders::kLitFragment),
+    : lit_{ShaderProgram((RequireContext(), "lit"), shaders::kLitVertex, shaders::kLitFragment,
+                         "#define SHADOW_MODE 0\n"),
+           ShaderProgram("lit", shaders::kLitVertex, shaders::kLitFragment,
+                         "#define SHADOW_MODE 1\n"),
+           ShaderProgram("lit", shaders::kLitVertex, shaders::kLitFragment,
+                         "#define SHADOW_MODE 2\n")},
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment),
       effect_("effect", shaders::kEffectVertex, shaders::kEffectFragment),
       prefilter_("bloom prefilter", shaders::kFullscreenVertex, shaders::kBloomPrefilterFragment),
       blur_("blur", shaders::kFullscreenVertex, shaders::kBlurFragment),
-      composite_("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment),
       ui_("ui", shaders::kUiVertex, shaders::kUiFragment),
       instanceBuffer_(MakeBuffer()),
       effectArray_(MakeVertexArray()),

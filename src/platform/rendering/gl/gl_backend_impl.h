@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -31,6 +32,28 @@ struct Batch {
   GLuint texture;
   std::size_t firstInstance;
   std::size_t instanceCount;
+};
+
+/// Which mesh draws a pass takes: those of its kind inside its volume, less those the fog
+/// hides and those too small to cover a pixel.
+struct DrawFilter {
+  enum class Kind { kShadowCasters, kOpaque, kTransparent };
+  Kind kind = Kind::kOpaque;
+  std::array<Vector4, 6> planes;  ///< inward-facing, normalised
+  std::uint32_t cullingMask = 0xffffffffu;
+  Vector3 eye{0, 0, 0};
+  float hiddenBeyond = 0;  ///< metres past which the fog covers everything; 0: no fog
+  /// Pixels a sphere of one metre's radius covers one metre away; 0 keeps small draws.
+  float pixelsPerMetre = 0;
+};
+
+/// The screen effects the composite shader can be built with.
+enum CompositeEffect : unsigned {
+  kBloom = 1,
+  kAmbientOcclusion = 2,
+  kGrading = 4,
+  kVignette = 8,
+  kGrain = 16,
 };
 
 /// Vertex of particles, ribbons and UI quads.
@@ -67,8 +90,7 @@ class GlBackend final : public RenderBackend {
   };
 
   // Scene pass (scene_pass.cpp).
-  void BuildBatches(const Frame& frame, const FrameView* view, bool shadowCasters, bool transparent,
-                    std::vector<Batch>& batches);
+  void BuildBatches(const Frame& frame, const DrawFilter& filter, std::vector<Batch>& batches);
   void DrawBatches(const std::vector<Batch>& batches);
   void DrawMeshes(const Frame& frame, const FrameView& view, const QualityLevel& quality,
                   const Matrix4& lightViewProjection, bool shadowsOn);
@@ -85,13 +107,21 @@ class GlBackend final : public RenderBackend {
   // UI (ui_pass.cpp).
   void FlushUi();
 
-  ShaderProgram lit_, sky_, shadow_, effect_, prefilter_, blur_, composite_, ui_;
+  /// The composite shader with the effects of `effects` (bits of CompositeEffect) compiled
+  /// in, built on first use.
+  ShaderProgram& Composite(unsigned effects);
+
+  std::array<ShaderProgram, 3> lit_;  // by shadow mode: none, hard, filtered
+  ShaderProgram sky_, shadow_, effect_, prefilter_, blur_, ui_;
+  std::array<std::unique_ptr<ShaderProgram>, 32> composites_;
   MeshCache meshes_;
   TextureCache textures_;
   Texture white_;
   Buffer instanceBuffer_;
   std::vector<Instance> instances_;
   std::vector<Batch> batches_;
+  std::vector<const MeshDraw*> chosen_;
+  std::vector<const LightDraw*> points_;
   VertexArray effectArray_;
   Buffer effectBuffer_;
   std::vector<EffectVertex> effectVertices_;

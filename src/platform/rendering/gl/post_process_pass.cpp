@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <string>
 
 #include "platform/rendering/gl/gl_backend_impl.h"
+#include "platform/rendering/gl/shader_sources.h"
 
 namespace rw::gl {
 
@@ -41,6 +43,21 @@ void GlBackend::DrawBloom(const PostProcessProfile::Bloom& bloom) {
   }
 }
 
+ShaderProgram& GlBackend::Composite(unsigned effects) {
+  std::unique_ptr<ShaderProgram>& program = composites_.at(effects);
+  if (!program) {
+    const auto define = [&](const char* name, unsigned effect) {
+      return std::string("#define ") + name + ((effects & effect) ? " 1\n" : " 0\n");
+    };
+    const std::string defines = define("BLOOM", kBloom) + define("AO", kAmbientOcclusion) +
+                                define("GRADING", kGrading) + define("VIGNETTE", kVignette) +
+                                define("GRAIN", kGrain);
+    program = std::make_unique<ShaderProgram>("composite", shaders::kFullscreenVertex,
+                                              shaders::kCompositeFragment, defines);
+  }
+  return *program;
+}
+
 void GlBackend::PostProcess(const FrameView* view, int screenWidth, int screenHeight) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -51,10 +68,17 @@ void GlBackend::PostProcess(const FrameView* view, int screenWidth, int screenHe
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth, screenHeight);
-  composite_.Use();
-  composite_.Set("uScene", 0);
-  composite_.Set("uDepth", 1);
-  composite_.Set("uBloom", 2);
+  unsigned effects = 0;
+  if (bloomOn) effects |= kBloom;
+  if (profile && profile->ambientOcclusion.enabled) effects |= kAmbientOcclusion;
+  if (profile && profile->colorGrading.enabled) effects |= kGrading;
+  if (profile && profile->vignette.enabled) effects |= kVignette;
+  if (profile && profile->grain.enabled) effects |= kGrain;
+  ShaderProgram& composite = Composite(effects);
+  composite.Use();
+  composite.Set("uScene", 0);
+  composite.Set("uDepth", 1);
+  composite.Set("uBloom", 2);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, targets_.color());
   glActiveTexture(GL_TEXTURE1);
@@ -62,32 +86,27 @@ void GlBackend::PostProcess(const FrameView* view, int screenWidth, int screenHe
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, bloomOn ? bloomTargets_.texture(0) : white_.get());
   glActiveTexture(GL_TEXTURE0);
-  composite_.Set("uSceneTexel", Vector2{1.0f / targets_.width(), 1.0f / targets_.height()});
-  composite_.Set("uNear", view ? view->nearClip : 0.1f);
-  composite_.Set("uFar", view ? view->farClip : 500.0f);
-  composite_.Set("uTime", time_);
-  composite_.Set("uBloomOn", bloomOn ? 1 : 0);
-  composite_.Set("uAoOn", profile && profile->ambientOcclusion.enabled ? 1 : 0);
-  composite_.Set("uGradingOn", profile && profile->colorGrading.enabled ? 1 : 0);
-  composite_.Set("uVignetteOn", profile && profile->vignette.enabled ? 1 : 0);
-  composite_.Set("uGrainOn", profile && profile->grain.enabled ? 1 : 0);
+  composite.Set("uSceneTexel", Vector2{1.0f / targets_.width(), 1.0f / targets_.height()});
+  composite.Set("uNear", view ? view->nearClip : 0.1f);
+  composite.Set("uFar", view ? view->farClip : 500.0f);
+  composite.Set("uTime", time_);
   if (profile) {
-    composite_.Set("uBloomIntensity", std::max(0.0f, profile->bloom.intensity));
+    composite.Set("uBloomIntensity", std::max(0.0f, profile->bloom.intensity));
     const auto& ao = profile->ambientOcclusion;
-    composite_.Set("uAoIntensity", std::clamp(ao.intensity, 0.0f, 1.0f));
+    composite.Set("uAoIntensity", std::clamp(ao.intensity, 0.0f, 1.0f));
     // Metres at one metre's distance to pixels of the render target.
-    composite_.Set("uAoRadiusPixels",
-                   std::max(0.0f, ao.radius) * view->projection[1][1] * targets_.height() * 0.5f);
+    composite.Set("uAoRadiusPixels",
+                  std::max(0.0f, ao.radius) * view->projection[1][1] * targets_.height() * 0.5f);
     const auto& grading = profile->colorGrading;
-    composite_.Set("uExposure", grading.exposure);
-    composite_.Set("uContrast", std::max(0.0f, grading.contrast));
-    composite_.Set("uSaturation", std::max(0.0f, grading.saturation));
-    composite_.Set("uTint", Vector3(grading.tint));
+    composite.Set("uExposure", grading.exposure);
+    composite.Set("uContrast", std::max(0.0f, grading.contrast));
+    composite.Set("uSaturation", std::max(0.0f, grading.saturation));
+    composite.Set("uTint", Vector3(grading.tint));
     const auto& vignette = profile->vignette;
-    composite_.Set("uVignetteIntensity", std::clamp(vignette.intensity, 0.0f, 1.0f));
-    composite_.Set("uVignetteSmoothness", std::clamp(vignette.smoothness, 0.01f, 1.0f));
-    composite_.Set("uVignetteColor", Vector3(vignette.color));
-    composite_.Set("uGrainIntensity", std::clamp(profile->grain.intensity, 0.0f, 1.0f));
+    composite.Set("uVignetteIntensity", std::clamp(vignette.intensity, 0.0f, 1.0f));
+    composite.Set("uVignetteSmoothness", std::clamp(vignette.smoothness, 0.01f, 1.0f));
+    composite.Set("uVignetteColor", Vector3(vignette.color));
+    composite.Set("uGrainIntensity", std::clamp(profile->grain.intensity, 0.0f, 1.0f));
   }
   FullscreenTriangle();
   glBindVertexArray(0);

@@ -16,6 +16,11 @@ namespace {
 constexpr float kShadowHalfSize = 25;     // metres the shadow map covers around the view
 constexpr float kShadowAhead = 15;        // metres ahead of the camera it is centred on
 constexpr float kShadowDepthRange = 120;  // metres along the light
+// A draw whose bounds cover less than this many pixels' radius cannot colour a pixel of
+// its own: eyes, buttons and bolts of figures far away.
+constexpr float kSmallestPixels = 0.5f;
+// exp(-x * x) of the fog is below half a step of an 8-bit channel from here on.
+constexpr float kFogOpaqueDepth = 2.6f;
 
 using Planes = std::array<Vector4, 6>;
 
@@ -26,14 +31,22 @@ Planes FrustumPlanes(const Matrix4& viewProjection) {
   return planes;
 }
 
-bool Visible(const Planes& planes, const MeshDraw& draw) {
+struct Sphere {
+  Vector3 centre;
+  float radius;
+};
+
+Sphere Bounds(const MeshDraw& draw) {
   const Mesh& mesh = *draw.mesh;
   Vector3 centre = Vector3(draw.model * Vector4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
   float scale = std::max({glm::length(Vector3(draw.model[0])), glm::length(Vector3(draw.model[1])),
                           glm::length(Vector3(draw.model[2]))});
-  float radius = glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f * scale;
+  return {centre, glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f * scale};
+}
+
+bool InsidePlanes(const Planes& planes, const Sphere& sphere) {
   for (const Vector4& plane : planes) {
-    if (glm::dot(Vector3(plane), centre) + plane.w < -radius) return false;
+    if (glm::dot(Vector3(plane), sphere.centre) + plane.w < -sphere.radius) return false;
   }
   return true;
 }
@@ -48,26 +61,36 @@ Vector3 ViewForward(const FrameView& view) {
 
 }  // namespace
 
-void GlBackend::BuildBatches(const Frame& frame, const FrameView* view, bool shadowCasters,
-                             bool transparent, std::vector<Batch>& batches) {
+static bool Passes(const DrawFilter& filter, const MeshDraw& draw) {
+  using Kind = DrawFilter::Kind;
+  if (filter.kind == Kind::kShadowCasters
+          ? (!draw.castShadows || Transparent(draw))
+          : Transparent(draw) != (filter.kind == Kind::kTransparent))
+    return false;
+  if (!(filter.cullingMask & (1u << draw.layer))) return false;
+  const Sphere sphere = Bounds(draw);
+  if (!InsidePlanes(filter.planes, sphere)) return false;
+  const float distance = glm::distance(sphere.centre, filter.eye);
+  if (filter.hiddenBeyond > 0 && distance - sphere.radius > filter.hiddenBeyond) return false;
+  return filter.pixelsPerMetre <= 0 || distance <= sphere.radius ||
+         sphere.radius * filter.pixelsPerMetre >= kSmallestPixels * distance;
+}
+
+void GlBackend::BuildBatches(const Frame& frame, const DrawFilter& filter,
+                             std::vector<Batch>& batches) {
   batches.clear();
   instances_.clear();
-  std::optional<Planes> planes;
-  if (view) planes = FrustumPlanes(view->projection * view->view);
-  std::vector<const MeshDraw*> chosen;
+  chosen_.clear();
   for (const MeshDraw& draw : frame.meshes) {
-    if (shadowCasters ? (!draw.castShadows || Transparent(draw)) : Transparent(draw) != transparent)
-      continue;
-    if (view && !(view->cullingMask & (1u << draw.layer))) continue;
-    if (planes && !Visible(*planes, draw)) continue;
-    chosen.push_back(&draw);
+    if (Passes(filter, draw)) chosen_.push_back(&draw);
   }
-  std::stable_sort(chosen.begin(), chosen.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+  const bool shadowCasters = filter.kind == DrawFilter::Kind::kShadowCasters;
+  std::stable_sort(chosen_.begin(), chosen_.end(), [&](const MeshDraw* a, const MeshDraw* b) {
     const void* ta = shadowCasters ? nullptr : a->material->texture.get();
     const void* tb = shadowCasters ? nullptr : b->material->texture.get();
     return std::tie(a->mesh, a->range.firstIndex, ta) < std::tie(b->mesh, b->range.firstIndex, tb);
   });
-  for (const MeshDraw* draw : chosen) {
+  for (const MeshDraw* draw : chosen_) {
     // The depth of a shadow caster does not depend on its texture, so casters batch by mesh.
     GLuint texture = draw->material->texture && !shadowCasters
                          ? textures_.Get(draw->material->texture)
@@ -142,7 +165,12 @@ std::optional<Matrix4> GlBackend::DrawShadowMap(const Frame& frame, const FrameV
   glPolygonOffset(1.5f, 3.0f);
   shadow_.Use();
   shadow_.Set("uLightViewProjection", lightViewProjection);
-  BuildBatches(frame, nullptr, true, false, batches_);
+  // Only what stands in the map's box can darken it.
+  DrawFilter casters;
+  casters.kind = DrawFilter::Kind::kShadowCasters;
+  casters.planes = FrustumPlanes(lightViewProjection);
+  casters.eye = view.position;
+  BuildBatches(frame, casters, batches_);
   DrawBatches(batches_);
   glDisable(GL_POLYGON_OFFSET_FILL);
   return lightViewProjection;
@@ -150,31 +178,34 @@ std::optional<Matrix4> GlBackend::DrawShadowMap(const Frame& frame, const FrameV
 
 void GlBackend::DrawMeshes(const Frame& frame, const FrameView& view, const QualityLevel& quality,
                            const Matrix4& lightViewProjection, bool shadowsOn) {
-  lit_.Use();
-  lit_.Set("uViewProjection", view.projection * view.view);
-  lit_.Set("uLightViewProjection", lightViewProjection);
-  lit_.Set("uAmbient", frame.ambient);
-  lit_.Set("uTexture", 0);
-  lit_.Set("uShadowMap", 1);
-  lit_.Set("uShadowMode", shadowsOn ? (quality.softShadows ? 2 : 1) : 0);
-  lit_.Set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, quality.shadowResolution)));
+  ShaderProgram& lit = lit_[shadowsOn ? (quality.softShadows ? 2 : 1) : 0];
+  lit.Use();
+  lit.Set("uViewProjection", view.projection * view.view);
+  lit.Set("uLightViewProjection", lightViewProjection);
+  lit.Set("uAmbient", frame.ambient);
+  lit.Set("uTexture", 0);
+  lit.Set("uShadowMap", 1);
+  lit.Set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, quality.shadowResolution)));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTarget_.depth());
-  lit_.Set("uCameraPosition", view.position);
+  lit.Set("uCameraPosition", view.position);
   const PostProcessProfile::Fog* fog =
       view.profile && view.profile->fog.enabled ? &view.profile->fog : nullptr;
-  lit_.Set("uFog",
-           fog ? Vector4(Vector3(fog->color), std::max(0.0f, fog->density)) : Vector4(0, 0, 0, 0));
+  lit.Set("uFog",
+          fog ? Vector4(Vector3(fog->color), std::max(0.0f, fog->density)) : Vector4(0, 0, 0, 0));
 
   Vector3 sunDirection{0, -1, 0}, sunRadiance{0, 0, 0};
-  std::vector<const LightDraw*> points;
+  const Planes planes = FrustumPlanes(view.projection * view.view);
+  std::vector<const LightDraw*>& points = points_;
+  points.clear();
   for (const LightDraw& light : frame.lights) {
     if (light.type == LightType::Directional) {
       if (&light == &frame.lights.front()) {
         sunDirection = glm::normalize(light.direction);
         sunRadiance = light.radiance;
       }
-    } else {
+    } else if (InsidePlanes(planes, {light.position, light.range})) {
+      // A lamp whose reach lies wholly outside the view lights nothing seen.
       points.push_back(&light);
     }
   }
@@ -186,16 +217,17 @@ void GlBackend::DrawMeshes(const Frame& frame, const FrameView& view, const Qual
                    [&](const LightDraw* a, const LightDraw* b) { return reach(a) < reach(b); });
   const int pointCount = std::min<int>(
       {static_cast<int>(points.size()), quality.maxPointLights, shaders::kMaxPointLights});
-  lit_.Set("uSunDirection", sunDirection);
-  lit_.Set("uSunRadiance", sunRadiance);
-  lit_.Set("uPointCount", pointCount);
+  lit.Set("uSunDirection", sunDirection);
+  lit.Set("uSunRadiance", sunRadiance);
+  lit.Set("uPointCount", pointCount);
+  stats_.pointLights = std::max(stats_.pointLights, pointCount);
   for (int i = 0; i < pointCount; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "uPointPosition[%d]", i);
-    glUniform3fv(lit_.Location(name), 1, glm::value_ptr(points[i]->position));
+    glUniform3fv(lit.Location(name), 1, glm::value_ptr(points[i]->position));
     Vector4 radianceRange(points[i]->radiance, std::max(1e-3f, points[i]->range));
     std::snprintf(name, sizeof name, "uPointRadianceRange[%d]", i);
-    glUniform4fv(lit_.Location(name), 1, glm::value_ptr(radianceRange));
+    glUniform4fv(lit.Location(name), 1, glm::value_ptr(radianceRange));
   }
 
   glEnable(GL_DEPTH_TEST);
@@ -203,12 +235,19 @@ void GlBackend::DrawMeshes(const Frame& frame, const FrameView& view, const Qual
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  BuildBatches(frame, &view, false, false, batches_);
+  DrawFilter filter;
+  filter.planes = planes;
+  filter.cullingMask = view.cullingMask;
+  filter.eye = view.position;
+  if (fog && fog->density > 0) filter.hiddenBeyond = kFogOpaqueDepth / fog->density;
+  filter.pixelsPerMetre = view.projection[1][1] * static_cast<float>(targets_.height()) * 0.5f;
+  BuildBatches(frame, filter, batches_);
   DrawBatches(batches_);
 
   if (fog) DrawSky(frame, view, *fog);
 
-  BuildBatches(frame, &view, false, true, batches_);
+  filter.kind = DrawFilter::Kind::kTransparent;
+  BuildBatches(frame, filter, batches_);
   if (!batches_.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -7,9 +7,11 @@
 namespace rw::gl {
 namespace {
 
-Shader Compile(std::string_view name, GLenum stage, std::string_view body) {
+Shader Compile(std::string_view name, GLenum stage, std::string_view defines,
+               std::string_view body) {
   std::string source = std::string(ShaderVersionLine()) +
-                       "precision highp float;\nprecision highp int;\n" + std::string(body);
+                       "precision highp float;\nprecision highp int;\n" + std::string(defines) +
+                       std::string(body);
   Shader shader(glCreateShader(stage));
   const char* text = source.c_str();
   glShaderSource(shader.get(), 1, &text, nullptr);
@@ -33,10 +35,10 @@ std::string_view ShaderVersionLine() {
 }
 
 ShaderProgram::ShaderProgram(std::string_view name, std::string_view vertexSource,
-                             std::string_view fragmentSource)
+                             std::string_view fragmentSource, std::string_view defines)
     : program_(glCreateProgram()) {
-  Shader vertex = Compile(name, GL_VERTEX_SHADER, vertexSource);
-  Shader fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  Shader vertex = Compile(name, GL_VERTEX_SHADER, defines, vertexSource);
+  Shader fragment = Compile(name, GL_FRAGMENT_SHADER, defines, fragmentSource);
   glAttachShader(program_.get(), vertex.get());
   glAttachShader(program_.get(), fragment.get());
   glLinkProgram(program_.get());

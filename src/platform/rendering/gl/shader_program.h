@@ -13,9 +13,10 @@ namespace rw::gl {
 /// by GLSL 3.30 core and GLSL ES 3.00; only the version line put in front differs.
 class ShaderProgram {
  public:
-  /// Throws std::runtime_error with the compiler's log when a stage fails.
+  /// Throws std::runtime_error with the compiler's log when a stage fails. `defines`
+  /// (#define lines) go before both stages' bodies, to build a variant of one source.
   ShaderProgram(std::string_view name, std::string_view vertexSource,
-                std::string_view fragmentSource);
+                std::string_view fragmentSource, std::string_view defines = {});
 
   void Use() const { glUseProgram(program_.get()); }
   GLint Location(const char* uniform);

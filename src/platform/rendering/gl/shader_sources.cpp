@@ -56,7 +56,6 @@ in vec4 vEmission;
 in vec4 vShadowPosition;
 
 uniform sampler2D uTexture;
-uniform int uShadowMode;  // 0 none, 1 hard, 2 filtered
 uniform float uShadowTexel;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;  // the way the light travels
@@ -73,12 +72,19 @@ layout(location = 0) out vec4 fragColor;
 // gives an edge a texel wide instead of a stair step.
 uniform sampler2DShadow uShadowMap;
 
+// SHADOW_MODE, set per variant: 0 none, 1 hard, 2 filtered. A software renderer runs both
+// sides of a branch for every pixel, so a level without shadows gets a shader without them.
 float SunVisibility() {
-  if (uShadowMode == 0 || vEmission.a < 0.5) return 1.0;
+#if SHADOW_MODE == 0
+  return 1.0;
+#else
+  if (vEmission.a < 0.5) return 1.0;
   vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   p.z -= 0.0015;
-  if (uShadowMode == 1) return texture(uShadowMap, p);
+#if SHADOW_MODE == 1
+  return texture(uShadowMap, p);
+#else
   float lit = 0.0;
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 2; ++x) {
@@ -86,6 +92,8 @@ float SunVisibility() {
     }
   }
   return lit * 0.25;
+#endif
+#endif
 }
 
 void main() {
@@ -136,12 +144,26 @@ void main() {
   vec3 sky = mix(uHorizon, uZenith, sqrt(max(d.y, 0.0)));
   // Powers by squaring: a software renderer pays dearly for pow().
   float m = max(dot(d, uMoonDirection), 0.0);
-  float m8 = m * m;
-  m8 *= m8;
-  m8 *= m8;
-  float halo = m8 * m8 * m8;  // the 24th power
-  float disc = smoothstep(0.9993, 0.9996, m);
-  sky += uMoonColor * (disc * 2.0 + halo * 0.25);
+  float m4 = m * m;
+  m4 *= m4;
+  float m16 = m4 * m4;
+  m16 *= m16;
+  float m64 = m16 * m16;
+  m64 *= m64;
+  // A tight halo and a faint wide one, so the moon reads as a disc in a glow, not a blob.
+  // The disc, about three degrees across with a crisp rim, and darker seas on its face.
+  float disc = smoothstep(0.99962, 0.99968, m);
+  sky += uMoonColor * (m64 * 0.3 + m16 * 0.05) * (1.0 - disc);
+  if (disc > 0.0) {
+    vec3 right = normalize(cross(uMoonDirection, abs(uMoonDirection.y) > 0.99 ? vec3(1.0, 0.0, 0.0)
+                                                                                : vec3(0.0, 1.0, 0.0)));
+    vec3 up = cross(right, uMoonDirection);
+    vec2 p = vec2(dot(d, right), dot(d, up)) / 0.0262;
+    float seas = smoothstep(0.45, 0.2, length(p - vec2(-0.25, 0.2))) * 0.3 +
+                 smoothstep(0.3, 0.1, length(p - vec2(0.3, -0.25))) * 0.25 +
+                 smoothstep(0.25, 0.05, length(p - vec2(0.15, 0.45))) * 0.2;
+    sky += uMoonColor * disc * (0.8 - seas * 1.2 - 0.2 * dot(p, p));
+  }
   fragColor = vec4(sky, 1.0);
 }
 )";
@@ -185,8 +207,12 @@ in vec4 vColor;
 uniform int uRound;  // 1: round sprites, 0: ribbons soft across their width
 layout(location = 0) out vec4 fragColor;
 void main() {
-  float edge = uRound == 1 ? length(vUv * 2.0 - 1.0) : abs(vUv.y * 2.0 - 1.0);
-  float alpha = vColor.a * clamp((1.0 - edge) * 2.0, 0.0, 1.0);
+  // Soft sprites come with their uv moved up by 2 and fade from the centre outwards.
+  bool soft = vUv.x >= 1.5;
+  vec2 uv = soft ? vUv - 2.0 : vUv;
+  float edge = uRound == 1 ? length(uv * 2.0 - 1.0) : abs(uv.y * 2.0 - 1.0);
+  float fade = clamp(1.0 - edge, 0.0, 1.0);
+  float alpha = vColor.a * (soft ? fade * fade : clamp(fade * 2.0, 0.0, 1.0));
   fragColor = vec4(vColor.rgb, alpha);
 }
 )";
@@ -243,21 +269,16 @@ uniform sampler2D uBloom;
 uniform vec2 uSceneTexel;
 uniform float uNear;
 uniform float uFar;
-uniform int uBloomOn;
 uniform float uBloomIntensity;
-uniform int uAoOn;
 uniform float uAoIntensity;
 uniform float uAoRadiusPixels;
-uniform int uGradingOn;
 uniform float uExposure;
 uniform float uContrast;
 uniform float uSaturation;
 uniform vec3 uTint;
-uniform int uVignetteOn;
 uniform float uVignetteIntensity;
 uniform float uVignetteSmoothness;
 uniform vec3 uVignetteColor;
-uniform int uGrainOn;
 uniform float uGrainIntensity;
 uniform float uTime;
 layout(location = 0) out vec4 fragColor;
@@ -286,25 +307,31 @@ float Occlusion() {
   return 1.0 - uAoIntensity * occluded / 8.0;
 }
 
+// Each effect is compiled in or out (BLOOM, AO, GRADING, VIGNETTE, GRAIN set per variant):
+// a software renderer would pay for every effect on every pixel behind a branch.
 void main() {
   vec3 c = texture(uScene, vUv).rgb;
-  if (uAoOn == 1) c *= Occlusion();
-  if (uBloomOn == 1) c += texture(uBloom, vUv).rgb * uBloomIntensity;
-  if (uGradingOn == 1) {
-    c *= exp2(uExposure);
-    c = (c - 0.5) * uContrast + 0.5;
-    float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(grey), c, uSaturation) * uTint;
-  }
-  if (uVignetteOn == 1) {
-    float d = length((vUv - 0.5) * vec2(1.4, 1.0));
-    float v = smoothstep(0.75 - uVignetteSmoothness, 0.75, d) * uVignetteIntensity;
-    c = mix(c, uVignetteColor, clamp(v, 0.0, 1.0));
-  }
-  if (uGrainOn == 1) {
-    float noise = fract(sin(dot(vUv * 1000.0 + uTime, vec2(12.9898, 78.233))) * 43758.5453);
-    c += (noise - 0.5) * uGrainIntensity;
-  }
+#if AO
+  c *= Occlusion();
+#endif
+#if BLOOM
+  c += texture(uBloom, vUv).rgb * uBloomIntensity;
+#endif
+#if GRADING
+  c *= exp2(uExposure);
+  c = (c - 0.5) * uContrast + 0.5;
+  float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
+  c = mix(vec3(grey), c, uSaturation) * uTint;
+#endif
+#if VIGNETTE
+  float d = length((vUv - 0.5) * vec2(1.4, 1.0));
+  float v = smoothstep(0.75 - uVignetteSmoothness, 0.75, d) * uVignetteIntensity;
+  c = mix(c, uVignetteColor, clamp(v, 0.0, 1.0));
+#endif
+#if GRAIN
+  float noise = fract(sin(dot(vUv * 1000.0 + uTime, vec2(12.9898, 78.233))) * 43758.5453);
+  c += (noise - 0.5) * uGrainIntensity;
+#endif
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

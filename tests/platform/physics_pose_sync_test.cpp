@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "app/game_components.h"
+#include "physics_fixture.h"
+#include "platform/content.h"
+#include "support/zombie_arena.h"
+#include "zombies/zombie.h"
+
+namespace rw {
+namespace {
+
+// Queries see the poses of the last step (or SyncTransforms), however far things have
+// moved since: the world may place a shape only when a query reaches it, but always where
+// the last sync found it.
+
+struct Move {
+  const char* name;
+  Vector3 offset;  // each move, in metres
+};
+// Within the room a loose tree leaf leaves a shape, and well beyond it.
+constexpr Move kMoves[] = {{"a step", {0.04f, 0, 0}}, {"a jump", {3, 0, 0}}};
+
+// The x where a ray along -x at the given height and depth enters the first collider on
+// `layer`, and that collider; none when it misses.
+std::optional<RaycastHit> FromTheRight(const PhysicsWorld& physics, float height, float z,
+                                       int layer) {
+  return physics.Raycast({20, height, z}, {-1, 0, 0}, 40, LayerMask::Of({layer}));
+}
+
+TEST(PoseSyncTest, AMovedWalkersHitBoxesAnswerRaysWhereTheLastSyncPutThem) {
+  for (const Move& move : kMoves) {
+    SCOPED_TRACE(move.name);
+    ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    testing::World world;
+    testing::ZombieArena arena(world);
+    ContentLibrary content(registry);
+    auto walkerTemplate = content.LoadTemplate("zombies/walker");
+    ASSERT_TRUE(walkerTemplate.ok()) << walkerTemplate.error().message;
+    SceneObject& walker =
+        *Instantiate(world.scene(), walkerTemplate.value(), {0, 0, 0}, Quaternion(1, 0, 0, 0));
+    PhysicsWorld& physics = PhysicsWorld::Of(world.scene());
+    physics.SyncTransforms();
+    Transform& head = *walker.GetComponent<Zombie>()->zombieHead;
+    const Vector3 headAt = head.position();
+
+    auto headFace = [&]() -> std::optional<float> {
+      auto hit = FromTheRight(physics, headAt.y, headAt.z, layers::kZombieHitBox);
+      if (!hit || &hit->collider->object() != &head.object()) return std::nullopt;
+      return hit->point.x;
+    };
+    const std::optional<float> startFace = headFace();
+    ASSERT_TRUE(startFace);
+
+    // Synced after each of two moves, then moved again without a step.
+    for (int synced = 0; synced < 2; ++synced) {
+      walker.transform.localPosition += move.offset;
+      physics.SyncTransforms();
+    }
+    walker.transform.localPosition += move.offset;
+    const std::optional<float> syncedFace = headFace();
+    ASSERT_TRUE(syncedFace);
+    EXPECT_NEAR(*syncedFace, *startFace + 2 * move.offset.x, 1e-4f);
+
+    // The shot detector on a child of the root follows the same way.
+    const Vector3 detectorAt = walker.transform.Find("ShootDetector")->position();
+    auto detector = FromTheRight(physics, detectorAt.y, detectorAt.z, layers::kShootDetector);
+    ASSERT_TRUE(detector);
+    EXPECT_EQ(&detector->collider->object(), &walker.transform.Find("ShootDetector")->object());
+
+    physics.SyncTransforms();
+    const std::optional<float> movedFace = headFace();
+    ASSERT_TRUE(movedFace);
+    EXPECT_NEAR(*movedFace, *startFace + 3 * move.offset.x, 1e-4f);
+    auto movedDetector = FromTheRight(physics, detectorAt.y, detectorAt.z, layers::kShootDetector);
+    ASSERT_TRUE(movedDetector);
+    EXPECT_NEAR(movedDetector->point.x, detector->point.x + move.offset.x, 1e-4f);
+  }
+}
+
+class ChildColliderTest : public physics_test::PhysicsTest {};
+
+// A trigger that hears its events sits in Bullet's broadphase, one nobody hears in the
+// world's own tree; both, and a solid, ride on a parent without a body.
+// Makes its object's triggers heard.
+class Listener final : public Component {
+ public:
+  void OnTriggerEnter(Collider&) override {}
+};
+
+TEST_F(ChildColliderTest, ChildCollidersFollowAMovedOrTurnedParentAtTheNextSync) {
+  struct Case {
+    const char* name;
+    bool trigger;
+    bool heard;
+  };
+  for (const Case& kind : {Case{"solid", false, false}, Case{"quiet trigger", true, false},
+                           Case{"heard trigger", true, true}}) {
+    // Near the origin, and where a float's rounding is a few tenths of a millimetre.
+    for (float away : {0.0f, 3000.0f}) {
+      for (const Move& move : kMoves) {
+        SCOPED_TRACE(std::string(kind.name) + ", " + move.name + ", " + std::to_string(away));
+        const float tolerance = away > 0 ? 2e-3f : 1e-4f;
+        SceneObject& parent = world.Create("parent");
+        parent.transform.localPosition = {away, 1, 0};
+        SceneObject& child = world.Create("child", &parent);
+        child.transform.localPosition = {0, 0, 2};  // 2 m in front of the parent
+        if (kind.heard) child.AddComponent<Listener>();
+        auto& box = child.AddComponent<BoxCollider>();
+        box.size = {0.5f, 0.5f, 0.5f};
+        box.isTrigger = kind.trigger;
+        physics().SyncTransforms();
+
+        auto faceAt = [&](float z) -> std::optional<float> {
+          auto hit = physics().Raycast({away + 20, 1, z}, {-1, 0, 0}, 40);
+          if (!hit || hit->collider != &box) return std::nullopt;
+          return hit->point.x - away;
+        };
+        ASSERT_TRUE(faceAt(2));
+        EXPECT_NEAR(*faceAt(2), 0.25f, tolerance);
+
+        for (int synced = 0; synced < 2; ++synced) {
+          parent.transform.localPosition += move.offset;
+          physics().SyncTransforms();
+        }
+        parent.transform.localPosition += move.offset;
+        ASSERT_TRUE(faceAt(2));
+        EXPECT_NEAR(*faceAt(2), 0.25f + 2 * move.offset.x, tolerance);
+
+        // A half turn about y swings the child from 2 m in front to 2 m behind.
+        parent.transform.localRotation = AngleAxis(180, kUp);
+        physics().SyncTransforms();
+        EXPECT_FALSE(faceAt(2));
+        ASSERT_TRUE(faceAt(-2));
+        EXPECT_NEAR(*faceAt(-2), 0.25f + 3 * move.offset.x, tolerance);
+        world.scene().Remove(parent);
+        world.Step();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rw
