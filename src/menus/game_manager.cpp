@@ -88,9 +88,6 @@ template <class Target>
 bool StartLoad(Scene& scene, const Target& target) {
   SceneLoader* loader = SceneLoader::Of(scene);
   if (!loader) return false;
-  // Every level starts at the first wave: the zombies placed in one read the wave before
-  // its wave manager has begun any, and must not take the strength of the last level's.
-  GameManager::wave = 1;
   auto operation = loader->LoadAsync(target);
   GameManager* manager = GameManager::Instance;
   if (manager && &manager->scene() == &scene) manager->Show(std::move(operation));

@@ -28,8 +28,8 @@ class GameManager : public Component {
   /// The live loader, or null before the first scene that holds one. A second loader that
   /// arrives with a later scene removes itself.
   static inline GameManager* Instance = nullptr;
-  /// The wave the level has reached: 1 at start and again whenever the loader starts a
-  /// scene, set by the wave managers at every new wave and read once by every new zombie.
+  /// The wave the run has reached: 1 at start, set by the wave managers at every new wave
+  /// and read once by every new zombie. Never reset between levels.
   static inline int wave = 1;
 
   /// The loader's screen.

@@ -87,7 +87,8 @@ TEST_F(Loader, LoadShowsProgressThenHidesAndTheArrivingCopyRemovesItself) {
   int loaders = 0;
   for (SceneObject* root : stage.scene().RootObjects()) loaders += root->name == "Loader";
   EXPECT_EQ(loaders, 1);
-  EXPECT_EQ(GameManager::wave, 1) << "the new scene starts at the first wave";
+  EXPECT_EQ(GameManager::wave, 4) << "the wave number lives on across scenes";
+  GameManager::wave = 1;
 }
 
 TEST_F(Loader, FailedLoadKeepsTheScreenUpAWhileThenReturnsToTheMenu) {
