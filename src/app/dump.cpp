@@ -1,5 +1,6 @@
 #include "app/dump.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -46,6 +47,35 @@ Json RectOnScreen(const Rect& rect) {
   return {Rounded(rect.min.x), Rounded(rect.min.y), Rounded(rect.size().x), Rounded(rect.size().y)};
 }
 
+constexpr float kWidestGlyph = 0.75f;  // advance per line height, capitals included
+
+// Where a text's lines lie: its rectangle is often far larger than the lines, so whether
+// two texts collide is told by the lines. Headless runs load no font, so the width is
+// estimated from a generous average advance for capitals.
+Rect LineBand(const Text& text, const Rect& area) {
+  const float lineHeight = text.fontSize * text.rectTransform()->screenScale().y;
+  std::size_t lines = 1, longest = 0, current = 0;
+  for (char c : text.text) {
+    if (c == '\n') {
+      ++lines;
+      current = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {  // one per code point
+      longest = std::max(longest, ++current);
+    }
+  }
+  const float height = std::min(area.size().y, lineHeight * float(lines));
+  const float width = std::min(area.size().x, lineHeight * kWidestGlyph * float(longest));
+  const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
+  const int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
+  const float top = row == 0   ? area.max.y
+                    : row == 1 ? area.center().y + height * 0.5f
+                               : area.min.y + height;
+  const float left = column == 0   ? area.min.x
+                     : column == 1 ? area.center().x - width * 0.5f
+                                   : area.max.x - width;
+  return {{left, top - height}, {left + width, top}};
+}
+
 // An open list is drawn over everything, one row per option, where a tap chooses it.
 Json OpenOptions(const Dropdown& list) {
   Json rows = Json::array();
@@ -73,6 +103,7 @@ void CollectShownElements(const SceneObject& object, Json& out) {
       element["color"] = Colour(*image);
       element["fill"] = image->type == Image::Type::Filled ? Rounded(image->fillAmount) : 1.0;
     }
+    if (text) element["lines"] = RectOnScreen(LineBand(*text, screen));
     if (const auto* list = object.GetComponent<Dropdown>(); list && list->expanded()) {
       element["options"] = OpenOptions(*list);
     }

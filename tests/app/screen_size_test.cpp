@@ -137,5 +137,70 @@ TEST(ScreenSize, AReplayOnAnotherScreenLaysTheHudOutForItSaysSoAndStillHitsTheBu
   }
 }
 
+/// Pairs of shown HUD texts in a snapshot whose lines cross each other, by path.
+std::vector<std::string> HudTextsOverlapping(const nlohmann::json& snapshot) {
+  std::vector<const nlohmann::json*> texts;
+  for (const auto& element : snapshot["ui"]) {
+    if (element.contains("lines") && element["path"].get<std::string>().starts_with("Player/HUD")) {
+      texts.push_back(&element);
+    }
+  }
+  std::vector<std::string> crossing;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      // Copies of one floating text (points rising from a kill) may ride over each other.
+      if ((*texts[i])["path"] == (*texts[j])["path"]) continue;
+      const auto& a = (*texts[i])["lines"];
+      const auto& b = (*texts[j])["lines"];
+      // Half a pixel of rounding either way.
+      const double across = std::min(double(a[0]) + double(a[2]), double(b[0]) + double(b[2])) -
+                            std::max(double(a[0]), double(b[0]));
+      const double down = std::min(double(a[1]) + double(a[3]), double(b[1]) + double(b[3])) -
+                          std::max(double(a[1]), double(b[1]));
+      if (across > 0.5 && down > 0.5) {
+        crossing.push_back((*texts[i])["path"].get<std::string>() + " x " +
+                           (*texts[j])["path"].get<std::string>() + " at " +
+                           std::to_string(snapshot["time"].get<double>()) + " s");
+      }
+    }
+  }
+  return crossing;
+}
+
+// The wave and boss banners, the wave panel and the objective all share the top of the
+// screen; on a wide screen the canvas is shorter, so what fits at 1920x1080 can collide.
+TEST(ScreenSize, NoShownHudTextsCrossEachOtherThroughTheShippedLevelsOnEveryScreen) {
+  struct Level {
+    const char* scene;
+    double seconds;  // long enough for its banners: Evacuation's hold-out waves and boss
+  };
+  const Level levels[] = {{"Tutorial", 12}, {"Evacuation", 57}, {"Yard", 12}, {"Hospital", 12}};
+  for (const Level& level : levels) {
+    for (const Screen screen : kScreens) {
+      SCOPED_TRACE(std::string(level.scene) + " " + std::to_string(screen.width) + "x" +
+                   std::to_string(screen.height));
+      testing::TempDirectory files;
+      Options options = SizedRun(files, screen);
+      options.scene = level.scene;
+      options.seconds = level.seconds;
+      options.autoplay = true;
+      options.seed = 2;
+      for (int frame = 30; frame < int(level.seconds * 60); frame += 30) {
+        options.dumpFrames.push_back(frame);
+      }
+      std::ostringstream out, err;
+      ASSERT_EQ(RunHeadless(options, out, err), 0) << err.str();
+      std::ifstream in(options.dumpFile);
+      const nlohmann::json dump = nlohmann::json::parse(in);
+      ASSERT_GT(dump["snapshots"].size(), std::size_t(level.seconds));
+      std::vector<std::string> crossing;
+      for (const auto& snapshot : dump["snapshots"]) {
+        for (std::string& pair : HudTextsOverlapping(snapshot)) crossing.push_back(pair);
+      }
+      EXPECT_THAT(crossing, ::testing::IsEmpty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rw

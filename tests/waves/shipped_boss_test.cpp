@@ -144,11 +144,11 @@ TEST(ShippedBoss, TwoBossesShareTheBarAndOneRemovedWithoutDyingLeavesIt) {
       << "removed without dying, the last boss takes the bar";
 }
 
-TEST(ShippedBoss, TheBarGoesWithTheDeadPlayersHudAndABossArrivingThenIsNotAnnounced) {
+TEST(ShippedBoss, TheBarGoesWithTheDeadPlayersHudAndDoesNotComeBackWithTheSecondLife) {
   BossYard yard;
   yard.yard.world.random().Queue({0.5f, 3});
-  Zombie* boss = yard.AwaitBoss();
-  ASSERT_NE(boss, nullptr);
+  const Ref<Zombie> boss(yard.AwaitBoss());
+  ASSERT_TRUE(boss);
   yard.yard.Step();
   ASSERT_TRUE(yard.bar().activeInHierarchy());
 
@@ -156,6 +156,17 @@ TEST(ShippedBoss, TheBarGoesWithTheDeadPlayersHudAndABossArrivingThenIsNotAnnoun
   yard.yard.StepSeconds(1);
   EXPECT_FALSE(yard.bar().activeInHierarchy()) << "the game-over screen shows no boss bar";
   EXPECT_EQ(BossDisplay::Of(yard.yard.world.scene()), nullptr);
+
+  // The second life kills every zombie; the HUD comes back without the boss's bar.
+  ASSERT_TRUE(yard.yard.Hud("GameOver/SecondLifeButton").activeInHierarchy());
+  yard.yard.input().Tap(0, yard.yard.Centre("GameOver/SecondLifeButton"), yard.yard.now(), 0.05);
+  const Player& player = *yard.yard.player().GetComponent<Player>();
+  for (int frame = 0; frame < 600 && player.dead; ++frame) yard.yard.Step();
+  yard.yard.StepSeconds(1);
+  ASSERT_FALSE(player.dead) << "the second life was granted";
+  EXPECT_TRUE(!boss || boss->dead) << "killed by the second life, or already taken away";
+  EXPECT_TRUE(yard.yard.Hud("Playing").activeInHierarchy());
+  EXPECT_FALSE(yard.bar().activeInHierarchy());
 }
 
 // The room map's manager brings its bosses the same way, into the room the player is in.
