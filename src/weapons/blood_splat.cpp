@@ -6,6 +6,7 @@
 #include "platform/layer_mask.h"
 #include "platform/math.h"
 #include "platform/physics.h"
+#include "platform/schema/template_pool.h"
 
 namespace rw {
 namespace {
@@ -22,28 +23,25 @@ float Variation(Vector3 at, float salt) {
 }  // namespace
 
 void BloodSplat::OnFirstFrame() {
-  Transform& stain = transform();
-  const Transform* spray = stain.parent();
-  const Vector3 from = spray ? spray->position() : stain.position();
+  const Transform& spray = transform();
+  const Vector3 from = spray.position();
   // The spray faces back along the shot; the wall the shot would have hit lies behind it.
-  const Vector3 behind = spray ? -spray->forward() : Vector3{0, -1, 0};
+  const Vector3 behind = -spray.forward();
   const LayerMask level = LayerMask::Of({layers::kDefault});
   const PhysicsWorld& physics = PhysicsWorld::Of(scene());
   std::optional<RaycastHit> surface = physics.Raycast(from, behind, reach, level);
   if (!surface) surface = physics.Raycast(from, {0, -1, 0}, reach, level);
-  if (!surface) {
-    scene().Remove(object());
-    return;
-  }
-  stain.SetParent(nullptr, false);
-  stain.localPosition = surface->point + surface->normal * kLift;
+  if (!surface) return;
   // The quad faces -z; turned about the normal so stains do not repeat.
   const Vector3 normal = surface->normal;
   const Quaternion flat = LookRotation(-normal, std::abs(normal.y) > 0.9f ? kForward : kUp);
-  stain.localRotation = flat * Euler(0, 0, 360 * Variation(surface->point, 1));
+  SceneObject* copy =
+      TemplatePool::Of(scene()).Spawn(stain, surface->point + normal * kLift,
+                                      flat * Euler(0, 0, 360 * Variation(surface->point, 1)));
+  if (!copy) return;
   const float size = minSize + (maxSize - minSize) * Variation(surface->point, 2);
-  stain.localScale = {size, size, size};
-  scene().Remove(object(), seconds);
+  copy->transform.localScale = {size, size, size};
+  scene().Remove(*copy, seconds);
 }
 
 }  // namespace rw

@@ -181,6 +181,7 @@ void ColliderDamage::Describe(Schema<ColliderDamage>& s) {
 }
 
 void BloodSplat::Describe(Schema<BloodSplat>& s) {
+  s.Field("stain", &BloodSplat::stain);
   s.Field("reach", &BloodSplat::reach);
   s.Field("seconds", &BloodSplat::seconds);
   s.Field("minSize", &BloodSplat::minSize);
