@@ -187,6 +187,10 @@ struct AnimatorController {
   const AnimatorState* FindState(std::string_view name) const;
   /// Index into `parameters`, or -1.
   int FindParameter(std::string_view name) const;
+
+  /// Set once an animator found the controller sound, so the next ones skip the check:
+  /// zombies take up their controller at every spawn.
+  mutable bool passedCheck = false;
 };
 
 /// A controller that cannot run; the message names the source and the field.

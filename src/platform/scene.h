@@ -235,12 +235,15 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> found;
-  if (!includeInactive && !activeInHierarchy_) return found;
-  found = GetComponents<T>();
-  for (SceneObject* child : transform.children()) {
-    auto more = child->GetComponentsInChildren<T>(includeInactive);
-    found.insert(found.end(), more.begin(), more.end());
-  }
+  // One list for the whole walk, not one per object.
+  auto collect = [&](auto& self, const SceneObject& at) -> void {
+    if (!includeInactive && !at.activeInHierarchy_) return;
+    for (const auto& component : at.components_) {
+      if (auto* match = detail::CastComponent<T>(*component)) found.push_back(match);
+    }
+    for (SceneObject* child : at.transform.children()) self(self, *child);
+  };
+  collect(collect, *this);
   return found;
 }
 

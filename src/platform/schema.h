@@ -185,6 +185,10 @@ struct ComponentType {
   std::unique_ptr<Component> (*make)() = nullptr;
   /// Destroys the component and default-constructs one of the same type in its place.
   void (*construct)(Component& component) = nullptr;
+  /// A type's `static void KeepStorage(T& to, T& from)`: moves the room of its own
+  /// buffers, emptied, from one instance to another, so a component rebuilt as new keeps
+  /// it; null when the type has none.
+  void (*keepStorage)(Component& to, Component& from) = nullptr;
   /// The component as the owner its fields' addresses expect.
   void* (*owner)(Component& component) = nullptr;
   /// A default-constructed instance, never attached: lets the loader check a reference's
@@ -222,6 +226,11 @@ class ComponentRegistry {
       new (at) T();
     };
     type->owner = [](Component& component) -> void* { return &static_cast<T&>(component); };
+    if constexpr (requires(T & to, T & from) { T::KeepStorage(to, from); }) {
+      type->keepStorage = [](Component& to, Component& from) {
+        T::KeepStorage(static_cast<T&>(to), static_cast<T&>(from));
+      };
+    }
     type->prototype = std::make_unique<T>();
     if constexpr (requires(const T& component, ContentFindings& findings) {
                     T::CheckContent(component, findings);

@@ -1,7 +1,10 @@
 #include "waves/wave_manager.h"
 
+#include <algorithm>
 #include "menus/game_manager.h"
+
 #include "platform/animation.h"
+#include "platform/schema/template_pool.h"
 #include "platform/ui.h"
 #include "waves/boss_display.h"
 #include "waves/wave_rules.h"
@@ -12,6 +15,7 @@ namespace {
 constexpr float kFirstWaveDelay = 1;   // seconds from set-up to wave 1
 constexpr float kBannerDelay = 0.25f;  // seconds from the banner to the wave text
 constexpr int kBatchStartsAtMostAlive = 4;
+constexpr std::size_t kFirstBossTemplate = 3;  // zombiePrefabs 3 and 4 are the bosses
 
 }  // namespace
 
@@ -19,6 +23,13 @@ WaveManager::WaveManager(std::string_view type, int waveEndsAtMostAlive)
     : type_(type), waveEndsAtMostAlive_(waveEndsAtMostAlive) {}
 
 void WaveManager::OnCreate() {
+  // The first wave's zombies come out of trees built now, with the level, not mid-play.
+  const std::size_t batch =
+      static_cast<std::size_t>(std::max(1, zombieSpawnAmount / std::max(1, waveDivisions)));
+  TemplatePool& pool = TemplatePool::Of(scene());
+  for (std::size_t i = 0; i < zombiePrefabs.size(); ++i) {
+    pool.Prewarm(zombiePrefabs[i], i < kFirstBossTemplate ? batch : 1);
+  }
   StartRoutine(StartDelay());
 }
 

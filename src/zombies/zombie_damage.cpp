@@ -124,12 +124,16 @@ Routine Zombie::DisableRagdoll() {
 void Zombie::TakeOutHitBoxes() {
   // The hit boxes are triggers on the shot layers: left on, they would stop every shot
   // aimed past the frozen corpse until it is removed.
-  for (Collider* collider : object().GetComponentsInChildren<Collider>(true)) {
-    const SceneObject& part = collider->object();
+  // Walked in place: a list of the colliders would be allocated at every death.
+  auto takeOut = [](auto& self, SceneObject& part) -> void {
     if (part.CompareTag("ZombieHitBox") || part.CompareTag("ZombieHeadHitBox")) {
-      collider->enabled = false;
+      for (const auto& component : part.components()) {
+        if (auto* collider = detail::CastComponent<Collider>(*component)) collider->enabled = false;
+      }
     }
-  }
+    for (SceneObject* child : part.transform.children()) self(self, *child);
+  };
+  takeOut(takeOut, object());
 }
 
 }  // namespace rw

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "controls/pause_screen.h"
 #include "controls/touchscreen_controller.h"
+#include "platform/rendering.h"
 #include "platform/ui.h"
 #include "state/enable_graphics_menu.h"
 #include "support/shipped_yard.h"
@@ -72,6 +75,46 @@ TEST(ShippedHudLook, KeyboardAndMouseHideTheTouchControlsBehindAKeyLegendAndTBri
   yard.Step(2);
   EXPECT_TRUE(Drawn(yard, "Playing/ReloadButton"));
   EXPECT_FALSE(yard.Hud("Playing/KeyLegend").activeInHierarchy());
+}
+
+// The screen pixels (origin bottom-left) a corner of a drawn mesh's bounds lands on, for a
+// screen of that size seen through the scene's main camera.
+Vector2 OnScreen(const Camera& camera, Vector2 screen, Vector3 world) {
+  const Matrix4 projection = glm::perspective(glm::radians(camera.fieldOfView), screen.x / screen.y,
+                                              camera.nearClipPlane, camera.farClipPlane);
+  const Vector4 clip = projection * camera.viewMatrix() * Vector4(world, 1);
+  return {(clip.x / clip.w + 1) * 0.5f * screen.x, (clip.y / clip.w + 1) * 0.5f * screen.y};
+}
+
+TEST(ShippedHudLook, TheKeyLegendLeavesTheHeldWeaponInSightOnEveryScreen) {
+  for (const Vector2 screen : {Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{2400, 1080}}) {
+    SCOPED_TRACE(screen.x);
+    ShippedYard yard(screen);
+    yard.Step();
+    yard.input().KeyPress(Key::T, yard.now());
+    yard.Step(2);
+    ASSERT_TRUE(Drawn(yard, "Playing/KeyLegend"));
+    const Rect legend = yard.Hud("Playing/KeyLegend").GetComponent<RectTransform>()->screenRect();
+    const Camera* camera = Camera::main(yard.world.scene());
+    ASSERT_NE(camera, nullptr);
+    Transform* arms = yard.player().transform.Find("CameraPivot/ViewPivot/WeaponHolder/Arms");
+    ASSERT_NE(arms, nullptr);
+    int corners = 0;
+    for (const MeshFilter* filter : arms->object().GetComponentsInChildren<MeshFilter>()) {
+      const auto* drawn = filter->object().GetComponent<MeshRenderer>();
+      if (!filter->mesh || !drawn || !drawn->isActiveAndEnabled()) continue;
+      const Vector3 low = filter->mesh->boundsMin, high = filter->mesh->boundsMax;
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local{corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
+                            corner & 4 ? high.z : low.z};
+        const Vector2 pixel =
+            OnScreen(*camera, screen, filter->object().transform.TransformPoint(local));
+        EXPECT_FALSE(legend.Contains(pixel)) << filter->object().name << " under the legend";
+        ++corners;
+      }
+    }
+    EXPECT_GT(corners, 0) << "no weapon drawn";
+  }
 }
 
 TEST(ShippedHudLook, EscapeStopsTheLevelUnderThePauseScreenAndResumePlaysOn) {

@@ -24,12 +24,15 @@ void Animator::Bind() {
   current_ = next_ = Playing{};
   transitionElapsed_ = transitionDuration_ = 0;
   if (!bound_) return;
-  try {
-    ValidateAnimatorController(*bound_, "animator controller of \"" + object().name + "\"");
-  } catch (const AnimationContentError& error) {
-    log::Error(error.what());
-    broken_ = true;
-    return;
+  if (!bound_->passedCheck) {
+    try {
+      ValidateAnimatorController(*bound_, "animator controller of \"" + object().name + "\"");
+    } catch (const AnimationContentError& error) {
+      log::Error(error.what());
+      broken_ = true;
+      return;
+    }
+    bound_->passedCheck = true;
   }
   for (const AnimatorParameter& parameter : bound_->parameters) {
     parameters_.push_back({parameter.defaultValue});

@@ -61,6 +61,13 @@ class ParticleSystem : public Component {
   void OnDisable() override;
   void FrameTick() override;
 
+  /// Hands the room of `from`'s particle list, emptied, to `to`: a pooled effect rebuilt as
+  /// new keeps it, so its next burst allocates nothing.
+  static void KeepStorage(ParticleSystem& to, ParticleSystem& from) {
+    to.particles_.swap(from.particles_);
+    to.particles_.clear();
+  }
+
  private:
   float NextUnit();
   void EmitOne();

@@ -153,14 +153,17 @@ void TemplatePool::ResetComponents(Pool& pool, SceneObject& root) {
       Component& component = *components[k];
       const Component& model = *models[k];
       void* const live = type.owner(component);
-      void* const spare = type.owner(Spare(type));
+      Component& scratch = Spare(type);
+      void* const spare = type.owner(scratch);
       void* const authored = type.owner(const_cast<Component&>(model));
       // The authored fields step aside while the component is rebuilt, so their storage
       // survives for the copy below and rebuilding allocates nothing for them.
       for (const FieldInfo& field : type.fields) {
         field.type->swapValues(field.address(live), field.address(spare));
       }
+      if (type.keepStorage) type.keepStorage(scratch, component);
       scene_->Renew(component, type.construct, bool(model.enabled));
+      if (type.keepStorage) type.keepStorage(component, scratch);
       for (const FieldInfo& field : type.fields) {
         field.type->swapValues(field.address(live), field.address(spare));
       }
