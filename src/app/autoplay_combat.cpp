@@ -34,6 +34,7 @@ constexpr int kRoundsForBosses = 24;     // rounds kept back for the bosses
 constexpr float kBossGunDistance = 20;   // metres: a boss this near brings the gun out
 constexpr float kBossPreference = 6;     // metres a gun would rather walk to a boss
 constexpr float kOutOfSightDetour = 40;  // metres a zombie in view is worth over a hidden one
+constexpr float kWallClearance = 0.12f;  // metres a round's path keeps from walls it grazes
 
 float GroundDistance(Vector3 a, Vector3 b) {
   return glm::length(Vector2{a.x - b.x, a.z - b.z});
@@ -131,6 +132,14 @@ Autoplay::Struck Autoplay::LineOfFire(const Self& self) const {
   const bool head = hit->collider->CompareTag("ZombieHeadHitBox");
   if (!head && !hit->collider->CompareTag("ZombieHitBox")) return Struck::kNothing;
   if (!ZombieAlive(hit->collider->transform().root().object())) return Struck::kNothing;
+  // A line that grazes a corner lets the rounds, which stray a little and leave a frame
+  // later, strike the wall: on the Evacuation's roof the bot emptied its rifle into the
+  // stairwell's corner at a zombie standing just behind it, and was bitten to death.
+  if (PhysicsWorld::Of(scene_).SphereCast(start->position(), kWallClearance, start->forward(),
+                                          hit->distance, LayerMask::Of({layers::kDefault}),
+                                          QueryTriggers::Ignore)) {
+    return Struck::kNothing;
+  }
   return head ? Struck::kHead : Struck::kBody;
 }
 

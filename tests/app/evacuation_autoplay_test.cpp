@@ -1,6 +1,7 @@
 // The bot finishes the shipped Evacuation on the seeds that once held it up: one stuck on
 // the parapet at the top of the ladder, one chasing zombies round the roof with an empty
-// rifle while the helicopter waited.
+// rifle while the helicopter waited, two emptying it into the stairwell's corner at a
+// zombie just behind it and dying on the roof.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ double FinishedAt(const std::string& out) {
 }
 
 TEST(EvacuationAutoplay, TheBotFinishesWithinOneHundredSecondsOnEverySeedThatStalled) {
-  for (const std::uint64_t seed : {6u, 8u}) {
+  for (const std::uint64_t seed : {2u, 4u, 6u, 8u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     testing::TempDirectory files;
     Options options;
