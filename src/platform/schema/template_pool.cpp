@@ -43,7 +43,9 @@ bool SameShape(const SceneObject& a, const SceneObject& b) {
     return false;
   }
   for (std::size_t i = 0; i < ca.size(); ++i) {
-    if (typeid(*ca[i]) != typeid(*cb[i])) return false;
+    const Component& left = *ca[i];
+    const Component& right = *cb[i];
+    if (typeid(left) != typeid(right)) return false;
   }
   for (std::size_t i = 0; i < a.transform.childCount(); ++i) {
     if (!SameShape(*a.transform.children()[i], *b.transform.children()[i])) return false;
