@@ -7,6 +7,7 @@
 #include "waves/boss_display.h"
 #include "waves/wave_components.h"
 #include "waves/wave_manager.h"
+#include "waves/wave_panel.h"
 #include "waves/zombie_group.h"
 #include "waves/zombie_spawner_manager.h"
 
@@ -65,6 +66,11 @@ void BossDisplay::Describe(Schema<BossDisplay>& s) {
   s.Field("bannerSeconds", &BossDisplay::bannerSeconds);
 }
 
+void WavePanel::Describe(Schema<WavePanel>& s) {
+  s.Field("panel", &WavePanel::panel);
+  s.Field("waveText", &WavePanel::waveText);
+}
+
 void ZombieGroup::Describe(Schema<ZombieGroup>& s) {
   s.Field("zombies", &ZombieGroup::zombies);
   s.Field("zombiesToDisable", &ZombieGroup::zombiesToDisable);
@@ -77,6 +83,7 @@ void RegisterWaveComponents(ComponentRegistry& registry) {
   registry.Add<AdaptiveSpawner>("AdaptiveSpawner");
   registry.Add<ZombieGroup>("ZombieGroup");
   registry.Add<BossDisplay>("BossDisplay");
+  registry.Add<WavePanel>("WavePanel");
   registry.Add<ControlledWaveSpawner>("ControlledWaveSpawner");
 }
 
