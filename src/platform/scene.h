@@ -116,6 +116,8 @@ class Scene final : private ObjectLiveness {
   bool IsActive(ObjectId id) const override;
   std::uint32_t ActivationEpoch(ObjectId id) const override;
 
+  /// A free slot for a new or readmitted object, reusing one a removed object left.
+  std::uint32_t TakeSlot();
   SceneObject& NewObject(std::string name, Transform* parent, bool awake);
   void Register(Component& component);
   void Refresh(Component& component);

@@ -29,15 +29,18 @@ SceneObject& Scene::CreateDormantObject(std::string name, Transform* parent) {
   return NewObject(std::move(name), parent, false);
 }
 
-SceneObject& Scene::NewObject(std::string name, Transform* parent, bool awake) {
-  std::uint32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(slots_.size());
+std::uint32_t Scene::TakeSlot() {
+  if (freeSlots_.empty()) {
     slots_.emplace_back();
+    return static_cast<std::uint32_t>(slots_.size() - 1);
   }
+  const std::uint32_t index = freeSlots_.back();
+  freeSlots_.pop_back();
+  return index;
+}
+
+SceneObject& Scene::NewObject(std::string name, Transform* parent, bool awake) {
+  const std::uint32_t index = TakeSlot();
   Slot& slot = slots_[index];
   slot.object.reset(new SceneObject(*this, ObjectId{index, slot.generation}, nextCreationOrder_++,
                                     std::move(name)));
@@ -396,14 +399,7 @@ void Scene::Renew(Component& component, void (*construct)(Component&), bool enab
 }
 
 void Scene::Admit(SceneObject& object, std::unique_ptr<SceneObject> owned) {
-  std::uint32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
+  const std::uint32_t index = TakeSlot();
   Slot& slot = slots_[index];
   slot.object = std::move(owned);
   object.id_ = ObjectId{index, slot.generation};
