@@ -35,6 +35,16 @@ class EvacuationStep {
   std::string path_;
 };
 
+// From the weapon step, skipping the garage: the rifle taken, then the ladder picked up.
+void CarryTheLadder(EvacuationStep& at) {
+  at.Enter();
+  at.level.Tap("PickupWeaponButton");
+  at.level.Object("Steps/Step3").SetActive(false);
+  at.level.Object("Steps/Step4").SetActive(true);
+  at.level.EnterStep("Steps/Step4");
+  at.level.Tap("LadderButton");
+}
+
 TEST(ObjectiveSteps, EnteringAndLeavingAButtonStepTogglesItsButtonEachTime) {
   struct Case {
     const char* step;
@@ -230,12 +240,7 @@ TEST(ObjectiveSteps, AMissingReferenceIsReportedOnceAndTheRestOfTheActionRuns) {
 
 TEST(ObjectiveSteps, CarryingTheLadderHidesTheWeaponButtonsAndDroppingItLeavesItClimbable) {
   EvacuationStep at("Steps/Step2");
-  at.Enter();
-  at.level.Tap("PickupWeaponButton");
-  at.level.Object("Steps/Step3").SetActive(false);
-  at.level.Object("Steps/Step4").SetActive(true);
-  at.level.EnterStep("Steps/Step4");
-  at.level.Tap("LadderButton");
+  CarryTheLadder(at);
   PlayerShoot& shoot = at.level.shoot();
   EXPECT_TRUE(at.level.player().ladder->activeSelf());
   EXPECT_FALSE(at.level.Shown("ShootJoystick"));
@@ -262,12 +267,7 @@ TEST(ObjectiveSteps, CarryingTheLadderHidesTheWeaponButtonsAndDroppingItLeavesIt
 
 TEST(ObjectiveSteps, AHealWhileCarryingTheLadderEndsWithTheHandsStillOnTheLadder) {
   EvacuationStep at("Steps/Step2");
-  at.Enter();
-  at.level.Tap("PickupWeaponButton");
-  at.level.Object("Steps/Step3").SetActive(false);
-  at.level.Object("Steps/Step4").SetActive(true);
-  at.level.EnterStep("Steps/Step4");
-  at.level.Tap("LadderButton");
+  CarryTheLadder(at);
   PlayerShoot& shoot = at.level.shoot();
   shoot.totalHealthItems = 1;
   at.level.player().health = 50;
