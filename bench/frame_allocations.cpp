@@ -4,21 +4,28 @@
 // the first ten seconds (loading and the first wave's set-up), the share of frames that
 // allocate nothing, the allocations per frame, and the worst frame.
 //
-//   ./bench_frame_allocations [--benchmark_filter=...]
-// Under callgrind, the callers of operator new say where the rest come from.
+//   ./bench_frame_allocations [--sites[=N]] [--benchmark_filter=...]
+//
+// --sites also records a backtrace of every allocation in those frames and prints the N
+// call sites (20 by default) that allocate most, with the callers of each; it slows the run
+// several times, so its time says nothing.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 
+#include "allocation_sites.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "platform/scene.h"
@@ -30,9 +37,12 @@
 namespace {
 
 std::atomic<std::size_t> allocations{0};
+rw::bench::AllocationSites sites;
 
-void* Allocate(std::size_t size) noexcept {
+// Inlined into each operator new, so a recorded backtrace starts there.
+[[gnu::always_inline]] inline void* Allocate(std::size_t size) noexcept {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  if (sites.enabled()) sites.Record();
   return std::malloc(size ? size : 1);
 }
 
@@ -75,6 +85,7 @@ namespace rw {
 namespace {
 
 constexpr double kSettleSeconds = 10;
+std::int64_t countedFrames = 0;
 
 std::filesystem::path FreshDataDirectory() {
   std::string pattern =
@@ -109,7 +120,9 @@ void BM_AllocationsPerFrameOfAutoplay(benchmark::State& state) {
         const std::size_t before = allocations.load();
         run->StepFrame();
         const std::size_t made = allocations.load() - before;
-        if (run->scene().time().time <= kSettleSeconds) continue;
+        const bool counted = run->scene().time().time > kSettleSeconds;
+        if (sites.enabled()) sites.EndFrame(counted);
+        if (!counted) continue;
         ++counts.frames;
         counts.freeFrames += made == 0;
         counts.allocations += made;
@@ -125,6 +138,7 @@ void BM_AllocationsPerFrameOfAutoplay(benchmark::State& state) {
   state.counters["allocFreePercent"] = 100.0 * static_cast<double>(counts.freeFrames) / counted;
   state.counters["allocsPerFrame"] = static_cast<double>(counts.allocations) / counted;
   state.counters["worstFrame"] = static_cast<double>(counts.worst);
+  countedFrames = counts.frames;
 }
 BENCHMARK(BM_AllocationsPerFrameOfAutoplay)
     ->Name("AutoplayYardSeed3")
@@ -134,7 +148,41 @@ BENCHMARK(BM_AllocationsPerFrameOfAutoplay)
     ->Iterations(1)
     ->UseRealTime();
 
+/// Takes `--sites[=N]` out of the arguments; 0 when absent.
+std::size_t TakeSitesFlag(int& argc, char** argv) {
+  constexpr std::string_view kFlag = "--sites";
+  constexpr std::size_t kDefaultTop = 20;
+  std::size_t top = 0;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == kFlag) {
+      top = kDefaultTop;
+    } else if (argument.starts_with(kFlag) && argument[kFlag.size()] == '=') {
+      const std::string_view count = argument.substr(kFlag.size() + 1);
+      const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), top);
+      if (error != std::errc() || end != count.data() + count.size() || top == 0) {
+        std::cerr << "--sites=N wants a number of call sites above 0, not \"" << count << "\"\n";
+        std::exit(1);
+      }
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return top;
+}
+
 }  // namespace
 }  // namespace rw
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const std::size_t top = rw::TakeSitesFlag(argc, argv);
+  if (top) sites.Enable();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  if (top) sites.Print(std::cout, top, rw::countedFrames);
+  benchmark::Shutdown();
+  return 0;
+}
