@@ -57,24 +57,38 @@ class AllocationSites {
 
   void EndFrame(bool counted) noexcept {
     if (counted) {
-      for (std::size_t i = 0; i < pending_; ++i) Tally(frame_[i]);
+      for (std::size_t i = 0; i < pending_; ++i) {
+        const std::size_t slot = Tally(frame_[i]);
+        if (slot == kTallyCapacity) continue;
+        if (logged_ == kLogCapacity) {
+          logFull_ = true;
+          continue;
+        }
+        log_[logged_++] = {countedFrames_, static_cast<std::uint32_t>(slot)};
+      }
       unplaced_ += overflow_;
+      ++countedFrames_;
     }
     pending_ = 0;
     overflow_ = 0;
   }
 
-  /// The `top` sites that allocate most, each with the callers of its commonest stack.
+  /// The `top` sites that allocate most, each with the callers of its commonest stack, the
+  /// frames it allocates in and the frames in which nothing else does.
   void Print(std::ostream& out, std::size_t top, std::int64_t frames) const {
     struct Site {
       std::size_t count = 0;
+      std::size_t frames = 0;
+      std::size_t alone = 0;
       std::size_t heaviest = 0;
       std::string via;
       std::vector<std::string> callers;
     };
     std::map<std::string, Site> sites;
+    std::vector<Site*> siteOfSlot(kTallyCapacity, nullptr);
     std::size_t total = unplaced_;
-    for (const Stack& stack : tally_) {
+    for (std::size_t slot = 0; slot < kTallyCapacity; ++slot) {
+      const Stack& stack = tally_[slot];
       if (stack.count == 0) continue;
       total += stack.count;
       std::vector<std::string> names;
@@ -84,6 +98,7 @@ class AllocationSites {
       while (at < names.size() && IsLibrary(names[at])) ++at;
       if (at == names.size()) at = 1;
       Site& site = sites[names[at]];
+      siteOfSlot[slot] = &site;
       site.count += stack.count;
       if (stack.count <= site.heaviest) continue;
       site.heaviest = stack.count;
@@ -91,6 +106,19 @@ class AllocationSites {
       site.callers.assign(
           names.begin() + static_cast<std::ptrdiff_t>(at) + 1,
           names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), at + 1 + kCallers)));
+    }
+    std::vector<Site*> inFrame;
+    for (std::size_t i = 0; i < logged_;) {
+      inFrame.clear();
+      const std::uint32_t frame = log_[i].frame;
+      for (; i < logged_ && log_[i].frame == frame; ++i) {
+        Site* site = siteOfSlot[log_[i].slot];
+        if (std::find(inFrame.begin(), inFrame.end(), site) == inFrame.end()) {
+          inFrame.push_back(site);
+        }
+      }
+      for (Site* site : inFrame) ++site->frames;
+      if (inFrame.size() == 1) ++inFrame.front()->alone;
     }
     std::vector<std::pair<std::string, Site>> ordered(sites.begin(), sites.end());
     std::sort(ordered.begin(), ordered.end(),
@@ -100,15 +128,17 @@ class AllocationSites {
     out << "\nallocations in counted frames by call site (" << total << " in " << frames
         << " frames";
     if (unplaced_) out << ", " << unplaced_ << " beyond the recorder's room";
-    out << "):\n";
+    if (logFull_) out << "; frames counted only up to the recorder's room";
+    out << "):\n   count  share  per frame  frames  alone  site\n";
+    const std::string indent(46, ' ');
     for (std::size_t i = 0; i < std::min(top, ordered.size()); ++i) {
       const auto& [name, site] = ordered[i];
-      std::snprintf(line, sizeof line, "%8zu %6.1f%% %8.4f/frame  ", site.count,
+      std::snprintf(line, sizeof line, "%8zu %5.1f%% %10.4f %7zu %6zu  ", site.count,
                     100.0 * static_cast<double>(site.count) / static_cast<double>(total),
-                    static_cast<double>(site.count) * perFrame);
-      out << line << name << "\n" << std::string(34, ' ') << "via " << Clipped(site.via) << "\n";
+                    static_cast<double>(site.count) * perFrame, site.frames, site.alone);
+      out << line << name << "\n" << indent << "via " << Clipped(site.via) << "\n";
       for (const std::string& caller : site.callers) {
-        out << std::string(34, ' ') << "<- " << Clipped(caller) << "\n";
+        out << indent << "<- " << Clipped(caller) << "\n";
       }
     }
   }
@@ -121,7 +151,13 @@ class AllocationSites {
   };
   static constexpr std::size_t kFrameCapacity = 4096;
   static constexpr std::size_t kTallyCapacity = std::size_t{1} << 15;
+  static constexpr std::size_t kLogCapacity = std::size_t{1} << 18;
   static constexpr std::size_t kCallers = 5;
+  /// One counted allocation: its frame and its stack's slot in the tally.
+  struct Logged {
+    std::uint32_t frame;
+    std::uint32_t slot;
+  };
 
   static std::size_t Hash(const Stack& stack) {
     std::uint64_t hash = 1469598103934665603ull;
@@ -131,21 +167,23 @@ class AllocationSites {
     return static_cast<std::size_t>(hash ^ (hash >> 29));
   }
 
-  void Tally(const Stack& stack) noexcept {
+  /// The stack's slot, or kTallyCapacity when the tally is full.
+  std::size_t Tally(const Stack& stack) noexcept {
     for (std::size_t probe = 0, at = Hash(stack); probe < kTallyCapacity; ++probe, ++at) {
       Stack& slot = tally_[at % kTallyCapacity];
       if (slot.count == 0) {
         slot = stack;
         slot.count = 1;
-        return;
+        return at % kTallyCapacity;
       }
       if (slot.depth == stack.depth &&
           std::memcmp(slot.frames, stack.frames, sizeof(void*) * std::size_t(stack.depth)) == 0) {
         ++slot.count;
-        return;
+        return at % kTallyCapacity;
       }
     }
     ++unplaced_;
+    return kTallyCapacity;
   }
 
   /// The function without its return type and parameters, templates' arguments below the
@@ -294,8 +332,12 @@ class AllocationSites {
   std::size_t pending_ = 0;
   std::size_t overflow_ = 0;
   std::size_t unplaced_ = 0;
+  std::uint32_t countedFrames_ = 0;
+  std::size_t logged_ = 0;
+  bool logFull_ = false;
   Stack frame_[kFrameCapacity];
   Stack tally_[kTallyCapacity];
+  Logged log_[kLogCapacity];
 };
 
 }  // namespace rw::bench
