@@ -294,6 +294,16 @@ class Animator : public Component {
 
   static void Describe(Schema<Animator>& s);
 
+  /// Hands `from`'s bindings to `to`: a pooled copy rebuilt as new takes up the same
+  /// controller again without laying them out anew. They keep only what the controller
+  /// decides (paths, properties, tracks); what they found in the tree is found again.
+  static void KeepStorage(Animator& to, Animator& from) {
+    to.bindings_.swap(from.bindings_);
+    to.laidOut_.swap(from.laidOut_);
+    to.parameters_.swap(from.parameters_);
+    to.parameters_.clear();
+  }
+
  private:
   struct Parameter {
     float value = 0;  // bools and triggers as 0 / 1, ints exactly
@@ -319,6 +329,9 @@ class Animator : public Component {
 
   /// Takes up the controller if it changed: parameters to their defaults, default state.
   void Bind();
+  /// One binding per animated property of the bound controller, each knowing its track
+  /// in every state.
+  void LayOutBindings();
   Parameter* Find(std::string_view name, AnimatorParameterType type);
   const Parameter* Find(std::string_view name, AnimatorParameterType type) const;
   bool Holds(const AnimatorTransition& transition) const;
@@ -335,6 +348,8 @@ class Animator : public Component {
   float transitionElapsed_ = 0;
   float transitionDuration_ = 0;
   std::vector<Binding> bindings_;
+  /// The controller `bindings_` were laid out for.
+  std::shared_ptr<const AnimatorController> laidOut_;
   bool registered_ = false;
 };
 

@@ -20,16 +20,21 @@ void Animator::Bind() {
   bound_ = controller;
   broken_ = false;
   parameters_.clear();
-  bindings_.clear();
   current_ = next_ = Playing{};
   transitionElapsed_ = transitionDuration_ = 0;
-  if (!bound_) return;
+  if (!bound_) {
+    bindings_.clear();
+    laidOut_.reset();
+    return;
+  }
   if (!bound_->passedCheck) {
     try {
       ValidateAnimatorController(*bound_, "animator controller of \"" + object().name + "\"");
     } catch (const AnimationContentError& error) {
       log::Error(error.what());
       broken_ = true;
+      bindings_.clear();
+      laidOut_.reset();
       return;
     }
     bound_->passedCheck = true;
@@ -37,6 +42,25 @@ void Animator::Bind() {
   for (const AnimatorParameter& parameter : bound_->parameters) {
     parameters_.push_back({parameter.defaultValue});
   }
+  if (laidOut_ == bound_) {
+    for (Binding& binding : bindings_) {
+      binding.target = {};
+      binding.reportedMissing = false;
+      binding.rest.reset();
+      binding.access = nullptr;
+    }
+  } else {
+    LayOutBindings();
+  }
+  const AnimatorState* start = bound_->defaultState.empty()
+                                   ? &bound_->states.front()
+                                   : bound_->FindState(bound_->defaultState);
+  current_.state = static_cast<int>(start - bound_->states.data());
+}
+
+void Animator::LayOutBindings() {
+  bindings_.clear();
+  laidOut_ = bound_;
   const std::size_t stateCount = bound_->states.size();
   for (std::size_t s = 0; s < stateCount; ++s) {
     const auto& tracks = bound_->states[s].clip.tracks;
@@ -58,10 +82,6 @@ void Animator::Bind() {
       same->trackOfState[s] = static_cast<int>(k);
     }
   }
-  const AnimatorState* start = bound_->defaultState.empty()
-                                   ? &bound_->states.front()
-                                   : bound_->FindState(bound_->defaultState);
-  current_.state = static_cast<int>(start - bound_->states.data());
 }
 
 void Animator::Play(std::string_view state, float normalizedTime) {
