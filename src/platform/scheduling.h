@@ -224,7 +224,11 @@ class Scheduler {
   std::vector<Repeating> repeating_;  ///< in the order they were started
   /// Where each component's repeating calls stand in `repeating_`, so cancelling one is not
   /// a walk over every call of the scene; rebuilt when cancelled calls are swept out.
-  std::unordered_map<const Component*, std::vector<std::uint32_t>> repeatingOf_;
+  using RepeatingOf = std::unordered_map<const Component*, std::vector<std::uint32_t>>;
+  RepeatingOf repeatingOf_;
+  /// Entries of removed components, lists emptied but with their room, for the next
+  /// component that starts a call: pooled zombies come and go all game long.
+  std::vector<RepeatingOf::node_type> spareRepeatingOf_;
   bool sweepRepeating_ = false;
   bool runningRepeating_ = false;
 };

@@ -140,7 +140,15 @@ bool Scheduler::Due(double dueTime) const {
 
 void Scheduler::StartRepeating(ObjectId owner, Component* target, std::string_view name,
                                Method method, float firstDelay, float period) {
-  repeatingOf_[target].push_back(static_cast<std::uint32_t>(repeating_.size()));
+  auto calls = repeatingOf_.find(target);
+  if (calls == repeatingOf_.end() && !spareRepeatingOf_.empty()) {
+    RepeatingOf::node_type spare = std::move(spareRepeatingOf_.back());
+    spareRepeatingOf_.pop_back();
+    spare.key() = target;
+    calls = repeatingOf_.insert(std::move(spare)).position;
+  }
+  if (calls == repeatingOf_.end()) calls = repeatingOf_.try_emplace(target).first;
+  calls->second.push_back(static_cast<std::uint32_t>(repeating_.size()));
   repeating_.push_back({owner, target, std::string(name), method,
                         time_.time + std::max(0.0f, firstDelay), period, time_.frameCount});
 }
@@ -162,7 +170,14 @@ void Scheduler::CancelAllRepeating(const Component* target) {
   if (calls == repeatingOf_.end()) return;
   for (std::uint32_t index : calls->second) repeating_[index].cancelled = true;
   sweepRepeating_ = true;
-  repeatingOf_.erase(calls);
+  // As many as a big wave's zombies; a scene tearing down thousands lets the rest go.
+  constexpr std::size_t kMostSpares = 256;
+  if (spareRepeatingOf_.size() == kMostSpares) {
+    repeatingOf_.erase(calls);
+    return;
+  }
+  spareRepeatingOf_.push_back(repeatingOf_.extract(calls));
+  spareRepeatingOf_.back().mapped().clear();
 }
 
 bool Scheduler::IsRepeating(const Component* target, std::string_view name) const {
