@@ -51,6 +51,13 @@ class TrailRenderer : public Component {
   void OnEnable() override;
   void LateTick() override;
 
+  /// Hands the room of `from`'s points, emptied, to `to`: a pooled shot's trail rebuilt as
+  /// new lays its points without allocating.
+  static void KeepStorage(TrailRenderer& to, TrailRenderer& from) {
+    to.points_.swap(from.points_);
+    to.points_.clear();
+  }
+
  private:
   // Oldest first: a trail lays points at one end and drops them at the other, and a list
   // that keeps its capacity does that without allocating, where a deque takes and frees
