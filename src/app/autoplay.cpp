@@ -67,7 +67,7 @@ void Autoplay::FollowPlayer(Player& player) {
     currentStep_ = {};
     stepsReached_ = 0;
     climbing_ = false;
-    heads_.clear();
+    heads_.Clear();
     threats_.clear();
     retreating_ = false;
     ReleaseAll();

@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_memo.h"
 #include "platform/input/scripted_input.h"
 #include "platform/scene.h"
 
 namespace rw {
 
+class Collider;
 class NavMeshAgent;
 class PlayerEvent;
 class Player;
@@ -176,9 +178,10 @@ class Autoplay final : public SceneSystem {
   double deadSince_ = 0;
   int lastWave_ = 0;
   std::map<std::string, Ref<SceneObject>, std::less<>> named_;
-  std::map<std::uint64_t, Ref<SceneObject>> heads_;  // by the zombie's creation order
+  ZombieMemo<Ref<SceneObject>> heads_;
   std::vector<Threat> threats_;
   std::vector<SceneObject*> candidates_;  // kept, so that a look around allocates nothing
+  std::vector<Collider*> colliders_;      // kept, for a zombie's head hit box
   Ref<SceneObject> target_;
   double nextSight_ = 0;
   double fireUntil_ = 0;     // the thumb stays on the fire stick until then
@@ -196,8 +199,8 @@ class Autoplay final : public SceneSystem {
   double unstickUntil_ = 0;
   Vector3 unstickWay_{0, 0, 0};
   bool walking_ = false;
-  std::map<std::uint64_t, double> blowsSeen_;  // when each zombie near began its attack
-  std::vector<Ref<PlayerEvent>> steps_;        // every step of the level, in file order
+  ZombieMemo<double> blowsSeen_;         // when each zombie near began its attack
+  std::vector<Ref<PlayerEvent>> steps_;  // every step of the level, in file order
   bool stepsFound_ = false;
   Ref<PlayerEvent> currentStep_;
   int stepsReached_ = 0;

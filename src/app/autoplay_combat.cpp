@@ -62,9 +62,10 @@ float HeadShotReach(const PlayerWeapon& weapon) {
 Vector3 Autoplay::AimPoint(SceneObject& zombie) {
   // The head hit box when there is one, else head height on the root; ahead of a moving
   // zombie by as much as the view lags behind one.
-  Ref<SceneObject>& head = heads_[zombie.creationOrder()];
+  Ref<SceneObject>& head = heads_.Emplace(zombie, {});
   if (!head) {
-    for (Collider* collider : zombie.GetComponentsInChildren<Collider>()) {
+    zombie.GetComponentsInChildren<Collider>(colliders_);
+    for (Collider* collider : colliders_) {
       if (collider->CompareTag("ZombieHeadHitBox")) head = Ref<SceneObject>(&collider->object());
     }
   }

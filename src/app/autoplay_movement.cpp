@@ -142,12 +142,11 @@ Vector3 Autoplay::Dodge(const Self& self) {
     if (threat.distance > kWatchDistance) break;
     const Zombie* zombie = threat.object ? threat.object->GetComponent<Zombie>() : nullptr;
     if (!zombie) continue;
-    const std::uint64_t key = threat.object->creationOrder();
     if (!zombie->attacking) {
-      blowsSeen_.erase(key);
+      blowsSeen_.Erase(*threat.object);
       continue;
     }
-    const double began = blowsSeen_.emplace(key, now()).first->second;
+    const double began = blowsSeen_.Emplace(*threat.object, now());
     // The blow lands when the wind-up ends, on whoever is still within reach.
     const bool landing = !zombie->stunned && now() < began + zombie->attackDelayTime + 0.15;
     const Vector3 from = Flat(self.here - threat.object->transform.position());

@@ -237,6 +237,13 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> found;
+  GetComponentsInChildren(found, includeInactive);
+  return found;
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& found, bool includeInactive) const {
+  found.clear();
   // One list for the whole walk, not one per object.
   auto collect = [&](auto& self, const SceneObject& at) -> void {
     if (!includeInactive && !at.activeInHierarchy_) return;
@@ -246,7 +253,6 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
     for (SceneObject* child : at.transform.children()) self(self, *child);
   };
   collect(collect, *this);
-  return found;
 }
 
 template <class T>

@@ -55,6 +55,9 @@ class SceneObject {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  /// The same into `found`, emptied first, so a list kept between calls keeps its room.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const;
   /// Searches this object, then its ancestors.
   template <class T>
   T* GetComponentInParent() const;
