@@ -186,8 +186,9 @@ struct ComponentType {
   /// Destroys the component and default-constructs one of the same type in its place.
   void (*construct)(Component& component) = nullptr;
   /// A type's `static void KeepStorage(T& to, T& from)`: moves the room of its own
-  /// buffers, emptied, from one instance to another, so a component rebuilt as new keeps
-  /// it; null when the type has none.
+  /// buffers from one instance to another, so a component rebuilt as new keeps it; null
+  /// when the type has none. What the buffers still hold is what a fresh instance would
+  /// derive again from the same authored fields.
   void (*keepStorage)(Component& to, Component& from) = nullptr;
   /// The component as the owner its fields' addresses expect.
   void* (*owner)(Component& component) = nullptr;
