@@ -38,6 +38,13 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int count) {
+  // Room for a whole burst at once, not doubling particle by particle.
+  const std::size_t most = static_cast<std::size_t>(std::max(1, maxParticles));
+  const std::size_t needed =
+      std::min(most, particles_.size() + static_cast<std::size_t>(std::max(count, 0)));
+  if (needed > particles_.capacity()) {
+    particles_.reserve(std::min(most, std::max(needed, 2 * particles_.capacity())));
+  }
   for (int i = 0; i < count; ++i) EmitOne();
 }
 

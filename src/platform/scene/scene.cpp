@@ -323,6 +323,7 @@ void Scene::TakeOutOfSlots(SceneObject& root) {
   std::vector<SceneObject*>& tree = removal_.members;
   tree.clear();
   CollectTree(root, tree);
+  members.reserve(tree.size() - 1);
   for (SceneObject* object : tree) {
     Slot& slot = slots_[object->id_.index];
     if (++slot.generation == 0) slot.generation = 1;
