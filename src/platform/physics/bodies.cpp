@@ -26,6 +26,19 @@ btTransform OffsetInBody(const ColliderState& state, const BodyState& body, cons
   return bodyPose.frame().inverse() * pose.frame() * state.centerOffset;
 }
 
+// The object-frame box about the shape, turned and moved to `pose`: it holds the shape's
+// own bounds there, with room for rounding, for a shape that strays from its object's
+// origin further than its reach ball allows. Bullet works those bounds out the same way.
+btDbvtVolume TurnedBounds(const ColliderState& state, const Pose& pose, btScalar rounding) {
+  const btMatrix3x3 basis(ToBt(pose.rotation));
+  const btVector3 center = ToBt(pose.position) + basis * state.boundsCenter;
+  const btScalar room = rounding + state.reach * 1e-5f;
+  const btVector3 half = btVector3(basis[0].absolute().dot(state.boundsHalf) + room,
+                                   basis[1].absolute().dot(state.boundsHalf) + room,
+                                   basis[2].absolute().dot(state.boundsHalf) + room);
+  return btDbvtVolume::FromCE(center, half);
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::RebuildBody(BodyState& body) {
@@ -171,10 +184,9 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
   const Transform& transform = state.collider->transform();
   const Vector3 scale = state.isStandalone() ? Vector3(0) : physics_detail::WorldScale(transform);
   const Pose pose = state.isStandalone() ? WorldPose(transform) : Pose{{}, {}, scale};
-  physics_detail::ShapeKey key = physics_detail::KeyOf(*state.collider, pose.scale);
-  if (!(key == state.key)) {
+  if (!physics_detail::KeyMatches(*state.collider, pose.scale, state.key)) {
     Unbind(state);
-    state.key = key;
+    state.key = physics_detail::KeyOf(*state.collider, pose.scale);
     state.syncedPose = WorldPose(transform);
     physics_detail::BuildShape(state);
     Bind(state);
@@ -195,14 +207,16 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
   if (pose == state.syncedPose) return;
   state.syncedPose = pose;
   if (state.quietLeaf) {
-    // Whatever way the shape turns, it lies within its reach of the object's origin; while
-    // that ball stays inside the leaf the tree has nothing to change. The reach grows by a
-    // few units of rounding at the position's size, far from the origin.
+    // Whatever way the shape turns, it lies within its reach of the object's origin, and
+    // within its object-frame box turned to the pose; while either stays inside the leaf
+    // the tree has nothing to change. Both grow by a few units of rounding at the
+    // position's size, far from the origin.
     const btVector3 at = ToBt(pose.position);
     const btVector3 size = at.absolute();
     const btScalar rounding = std::max({size.x(), size.y(), size.z()}) * 1e-6f;
     const btDbvtVolume around = btDbvtVolume::FromCR(at, state.reach + rounding);
-    if (state.quietLeaf->volume.Contain(around)) {
+    if (state.quietLeaf->volume.Contain(around) ||
+        state.quietLeaf->volume.Contain(TurnedBounds(state, pose, rounding))) {
       state.placed = false;
       return;
     }
