@@ -31,12 +31,24 @@ btTransform OffsetInBody(const ColliderState& state, const BodyState& body, cons
 // origin further than its reach ball allows. Bullet works those bounds out the same way.
 btDbvtVolume TurnedBounds(const ColliderState& state, const Pose& pose, btScalar rounding) {
   const btMatrix3x3 basis(ToBt(pose.rotation));
-  const btVector3 center = ToBt(pose.position) + basis * state.boundsCenter;
+  // Most shapes are centred on their object.
+  const btVector3 center = state.boundsCenter.isZero()
+                               ? ToBt(pose.position)
+                               : ToBt(pose.position) + basis * state.boundsCenter;
   const btScalar room = rounding + state.reach * 1e-5f;
   const btVector3 half = btVector3(basis[0].absolute().dot(state.boundsHalf) + room,
                                    basis[1].absolute().dot(state.boundsHalf) + room,
                                    basis[2].absolute().dot(state.boundsHalf) + room);
   return btDbvtVolume::FromCE(center, half);
+}
+
+// Whether Bullet has the body's settings as its component now asks them; each step asks
+// it of every body, so it is kept where it inlines.
+bool SettingsApplied(const BodyState& body) {
+  const Rigidbody& settings = *body.rigidbody;
+  return std::max(settings.mass, 1e-6f) == body.mass && settings.isKinematic == body.kinematic &&
+         settings.excludeLayers.bits == body.excludedLayers &&
+         settings.useGravity == body.gravity && settings.constraints == body.constraints;
 }
 
 }  // namespace
@@ -133,14 +145,12 @@ void PhysicsWorld::Impl::RemoveBody(BodyState& body) {
 }
 
 void PhysicsWorld::Impl::ApplySettings(BodyState& body) {
+  if (SettingsApplied(body)) return;
   const Rigidbody& settings = *body.rigidbody;
   const float mass = std::max(settings.mass, 1e-6f);
   // The broadphase takes a body's collision mask only as the body enters it.
   const bool reenter = mass != body.mass || settings.isKinematic != body.kinematic ||
                        settings.excludeLayers.bits != body.excludedLayers;
-  if (!reenter && settings.useGravity == body.gravity && settings.constraints == body.constraints) {
-    return;
-  }
   if (reenter) RemoveBody(body);
   const bool wasKinematic = body.kinematic;
   body.mass = mass;
@@ -231,7 +241,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyState& body) {
-  ApplySettings(body);
+  if (!SettingsApplied(body)) ApplySettings(body);
   btRigidBody& rb = *body.body;
   const Pose pose =
       body.sharedPoseSync == syncCount ? body.sharedPose : WorldPose(body.rigidbody->transform());

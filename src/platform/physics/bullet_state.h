@@ -362,7 +362,10 @@ struct PhysicsWorld::Impl {
 
   // Triggers (triggers.cpp).
   /// Whether a trigger event about this collider would reach any component.
-  static bool Heard(const physics_detail::ColliderState& state);
+  static bool Heard(const physics_detail::ColliderState& state) {
+    if (state.collider->object().handlesTriggers()) return true;
+    return state.body && state.body->rigidbody->object().handlesTriggers();
+  }
   bool IsQuiet(const physics_detail::ColliderState& state) const {
     return state.key.trigger && !Heard(state);
   }
