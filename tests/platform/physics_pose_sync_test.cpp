@@ -82,6 +82,76 @@ TEST(PoseSyncTest, AMovedWalkersHitBoxesAnswerRaysWhereTheLastSyncPutThem) {
   }
 }
 
+TEST(PoseSyncTest, AChasingWalkersSwingingHitBoxesAreWhereItsLimbsWereAtEachSync) {
+  ComponentRegistry registry;
+  RegisterGameComponents(registry);
+  testing::World world;
+  testing::ZombieArena arena(world);
+  arena.PlacePlayer({0, 1, 8});
+  ContentLibrary content(registry);
+  auto walkerTemplate = content.LoadTemplate("zombies/walker");
+  ASSERT_TRUE(walkerTemplate.ok()) << walkerTemplate.error().message;
+  SceneObject& walker =
+      *Instantiate(world.scene(), walkerTemplate.value(), {0, 0, -8}, Quaternion(1, 0, 0, 0));
+  walker.GetComponent<Zombie>()->Angry();
+  PhysicsWorld& physics = PhysicsWorld::Of(world.scene());
+  std::vector<BoxCollider*> hitBoxes;
+  for (Collider* collider : walker.GetComponentsInChildren<Collider>()) {
+    auto* box = dynamic_cast<BoxCollider*>(collider);
+    if (box && box->isTrigger && box->object().layer() == layers::kZombieHitBox) {
+      hitBoxes.push_back(box);
+    }
+  }
+  ASSERT_GE(hitBoxes.size(), 7u);
+
+  constexpr int kFresh = 4;
+  const Vector3 start = walker.transform.position();
+  for (int frame = 0; frame < 90; ++frame) {
+    world.Step();
+    physics.SyncTransforms();
+    // Each hit box against a box attached afresh where its limb stands now, both rayed
+    // from above and from the side.
+    for (BoxCollider* box : hitBoxes) {
+      SCOPED_TRACE(box->object().name + " at frame " + std::to_string(frame));
+      const Transform& limb = box->transform();
+      SceneObject& fresh = world.Create("fresh");
+      fresh.SetLayer(kFresh);
+      fresh.transform.localPosition = limb.position();
+      fresh.transform.localRotation = limb.rotation();
+      fresh.transform.localScale = limb.lossyScale();
+      auto& copy = fresh.AddComponent<BoxCollider>();
+      copy.center = box->center;
+      copy.size = box->size;
+      physics.SyncTransforms();
+      // Through the middle and near each corner, where a leaf left behind shows first.
+      std::vector<Vector3> targets{limb.TransformPoint(box->center)};
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 side((corner & 1) ? 0.45f : -0.45f, (corner & 2) ? 0.45f : -0.45f,
+                           (corner & 4) ? 0.45f : -0.45f);
+        targets.push_back(limb.TransformPoint(box->center + side * box->size));
+      }
+      for (Vector3 target : targets) {
+        for (Vector3 direction : {Vector3(0, -1, 0), Vector3(-1, 0, 0)}) {
+          const Vector3 from = target - 5.0f * direction;
+          auto expected = physics.Raycast(from, direction, 10, LayerMask::Of({kFresh}));
+          ASSERT_TRUE(expected);
+          bool found = false;
+          for (const RaycastHit& hit :
+               physics.RaycastAll(from, direction, 10, LayerMask::Of({layers::kZombieHitBox}))) {
+            if (hit.collider != box) continue;
+            found = true;
+            EXPECT_LT(glm::distance(hit.point, expected->point), 1e-5f);
+          }
+          EXPECT_TRUE(found);
+        }
+      }
+      fresh.SetActive(false);  // out of the world now; removed at the frame's end
+      world.scene().Remove(fresh);
+    }
+  }
+  EXPECT_GT(glm::distance(walker.transform.position(), start), 1.0f);  // it walked
+}
+
 class ChildColliderTest : public physics_test::PhysicsTest {};
 
 // A trigger that hears its events sits in Bullet's broadphase, one nobody hears in the
