@@ -6,9 +6,10 @@
 //   valgrind --tool=callgrind --toggle-collect='*HordeFrame*' ./bench_horde
 //     --benchmark_filter='Horde/250$' --benchmark_min_time=0.05
 // and compare the totals of /250 and /500 (divide each by the calls of HordeFrame).
-// The same run with --benchmark_filter='Horde/200$' weighs keeping Bullet in step with the
-// transforms against Bullet's own step: the inclusive counts of PhysicsWorld::Impl::Sync
-// and btDiscreteDynamicsWorld::stepSimulation (callgrind_annotate --inclusive=yes).
+// Keeping Bullet in step with the transforms is weighed against Bullet's own step over the
+// same 30 frames of 200 zombies each time: --benchmark_filter=HordeSteps, and the
+// inclusive counts of PhysicsWorld::Impl::Sync and btDiscreteDynamicsWorld::stepSimulation
+// (callgrind_annotate --inclusive=yes).
 
 #include <benchmark/benchmark.h>
 
@@ -132,6 +133,8 @@ void BM_Horde(benchmark::State& state) {
 }
 BENCHMARK(BM_Horde)->Name("Horde")->Arg(50)->Arg(200)->Arg(250)->Arg(500)->Unit(
     benchmark::kMillisecond);
+// A set number of frames, so that instruction counts from two builds cover the same play.
+BENCHMARK(BM_Horde)->Name("HordeSteps")->Arg(200)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

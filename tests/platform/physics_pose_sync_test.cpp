@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/game_components.h"
 #include "physics_fixture.h"
 #include "platform/content.h"
@@ -78,6 +82,76 @@ TEST(PoseSyncTest, AMovedWalkersHitBoxesAnswerRaysWhereTheLastSyncPutThem) {
   }
 }
 
+TEST(PoseSyncTest, AChasingWalkersSwingingHitBoxesAreWhereItsLimbsWereAtEachSync) {
+  ComponentRegistry registry;
+  RegisterGameComponents(registry);
+  testing::World world;
+  testing::ZombieArena arena(world);
+  arena.PlacePlayer({0, 1, 8});
+  ContentLibrary content(registry);
+  auto walkerTemplate = content.LoadTemplate("zombies/walker");
+  ASSERT_TRUE(walkerTemplate.ok()) << walkerTemplate.error().message;
+  SceneObject& walker =
+      *Instantiate(world.scene(), walkerTemplate.value(), {0, 0, -8}, Quaternion(1, 0, 0, 0));
+  walker.GetComponent<Zombie>()->Angry();
+  PhysicsWorld& physics = PhysicsWorld::Of(world.scene());
+  std::vector<BoxCollider*> hitBoxes;
+  for (Collider* collider : walker.GetComponentsInChildren<Collider>()) {
+    auto* box = dynamic_cast<BoxCollider*>(collider);
+    if (box && box->isTrigger && box->object().layer() == layers::kZombieHitBox) {
+      hitBoxes.push_back(box);
+    }
+  }
+  ASSERT_GE(hitBoxes.size(), 7u);
+
+  constexpr int kFresh = 4;
+  const Vector3 start = walker.transform.position();
+  for (int frame = 0; frame < 90; ++frame) {
+    world.Step();
+    physics.SyncTransforms();
+    // Each hit box against a box attached afresh where its limb stands now, both rayed
+    // from above and from the side.
+    for (BoxCollider* box : hitBoxes) {
+      SCOPED_TRACE(box->object().name + " at frame " + std::to_string(frame));
+      const Transform& limb = box->transform();
+      SceneObject& fresh = world.Create("fresh");
+      fresh.SetLayer(kFresh);
+      fresh.transform.localPosition = limb.position();
+      fresh.transform.localRotation = limb.rotation();
+      fresh.transform.localScale = limb.lossyScale();
+      auto& copy = fresh.AddComponent<BoxCollider>();
+      copy.center = box->center;
+      copy.size = box->size;
+      physics.SyncTransforms();
+      // Through the middle and near each corner, where a leaf left behind shows first.
+      std::vector<Vector3> targets{limb.TransformPoint(box->center)};
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 side((corner & 1) ? 0.45f : -0.45f, (corner & 2) ? 0.45f : -0.45f,
+                           (corner & 4) ? 0.45f : -0.45f);
+        targets.push_back(limb.TransformPoint(box->center + side * box->size));
+      }
+      for (Vector3 target : targets) {
+        for (Vector3 direction : {Vector3(0, -1, 0), Vector3(-1, 0, 0)}) {
+          const Vector3 from = target - 5.0f * direction;
+          auto expected = physics.Raycast(from, direction, 10, LayerMask::Of({kFresh}));
+          ASSERT_TRUE(expected);
+          bool found = false;
+          for (const RaycastHit& hit :
+               physics.RaycastAll(from, direction, 10, LayerMask::Of({layers::kZombieHitBox}))) {
+            if (hit.collider != box) continue;
+            found = true;
+            EXPECT_LT(glm::distance(hit.point, expected->point), 1e-5f);
+          }
+          EXPECT_TRUE(found);
+        }
+      }
+      fresh.SetActive(false);  // out of the world now; removed at the frame's end
+      world.scene().Remove(fresh);
+    }
+  }
+  EXPECT_GT(glm::distance(walker.transform.position(), start), 1.0f);  // it walked
+}
+
 class ChildColliderTest : public physics_test::PhysicsTest {};
 
 // A trigger that hears its events sits in Bullet's broadphase, one nobody hears in the
@@ -137,6 +211,110 @@ TEST_F(ChildColliderTest, ChildCollidersFollowAMovedOrTurnedParentAtTheNextSync)
         world.Step();
       }
     }
+  }
+}
+
+// A quiet trigger whose shape lies far from its object's origin: its reach ball never fits
+// its tree leaf, so small moves are told from those that leave the leaf by the turned
+// bounds of the shape. Each sync must still put the shape exactly where a collider
+// placed afresh at the same pose stands.
+struct Offshoot {
+  const char* name;
+  ColliderShape shape;
+  bool onBody;  // a kinematic body on the object, as on a zombie's limb
+};
+
+Collider& AddOffshoot(SceneObject& object, ColliderShape shape) {
+  // Each runs 3 m along z, from 0.5 m to 3.5 m in front of its object.
+  const Vector3 center{0, 0.1f, 2};
+  switch (shape) {
+    case ColliderShape::Sphere: {
+      auto& sphere = object.AddComponent<SphereCollider>();
+      sphere.center = center;
+      sphere.radius = 0.3f;
+      return sphere;
+    }
+    case ColliderShape::Capsule: {
+      auto& capsule = object.AddComponent<CapsuleCollider>();
+      capsule.center = center;
+      capsule.radius = 0.2f;
+      capsule.height = 3;
+      capsule.direction = CapsuleDirection::Z;
+      return capsule;
+    }
+    default: {
+      auto& box = object.AddComponent<BoxCollider>();
+      box.center = center;
+      box.size = {0.2f, 0.3f, 3};
+      return box;
+    }
+  }
+}
+
+TEST_F(ChildColliderTest, OffCentreQuietTriggersStayExactlyWhereEachSyncPutsThem) {
+  constexpr int kMoving = 4, kFresh = 5;
+  for (const Offshoot& kind : {Offshoot{"box", ColliderShape::Box, false},
+                               Offshoot{"box on a body", ColliderShape::Box, true},
+                               Offshoot{"sphere", ColliderShape::Sphere, false},
+                               Offshoot{"capsule", ColliderShape::Capsule, false}}) {
+    SCOPED_TRACE(kind.name);
+    SceneObject& parent = world.Create("parent");
+    parent.transform.localPosition = {0, 1, 0};
+    SceneObject& limb = world.Create("limb", &parent);
+    limb.SetLayer(kMoving);
+    limb.transform.localRotation = AngleAxis(10, kUp);
+    if (kind.onBody) limb.AddComponent<Rigidbody>().isKinematic = true;
+    Collider& moving = AddOffshoot(limb, kind.shape);
+    moving.isTrigger = true;
+    physics().SyncTransforms();
+
+    // Steps of a walk, turns, and a jump, each synced; between them rays along the shape
+    // meet it where a collider attached at the synced pose meets them.
+    std::vector<std::function<void()>> moves;
+    for (int i = 0; i < 12; ++i) {
+      moves.push_back([&] { parent.transform.localPosition.x += 0.04f; });
+    }
+    for (int i = 0; i < 12; ++i) {
+      moves.push_back([&] { parent.transform.localRotation *= AngleAxis(2.5f, kUp); });
+    }
+    moves.push_back([&] { limb.transform.localRotation *= AngleAxis(-20, kRight); });
+    moves.push_back([&] { parent.transform.localPosition += Vector3(3, 0, -1); });
+    for (std::size_t step = 0; step < moves.size(); ++step) {
+      SCOPED_TRACE("move " + std::to_string(step));
+      moves[step]();
+      const Vector3 at = limb.transform.position();
+      const Quaternion turned = limb.transform.rotation();
+      SceneObject& fresh = world.Create("fresh");
+      fresh.SetLayer(kFresh);
+      fresh.transform.localPosition = at;
+      fresh.transform.localRotation = turned;
+      AddOffshoot(fresh, kind.shape);
+      physics().SyncTransforms();
+      // Moving it after the sync leaves the rays where the sync put it.
+      parent.transform.localPosition.y += 5;
+
+      for (float along : {0.6f, 1.2f, 2.0f, 2.8f, 3.4f}) {
+        const Vector3 target = at + turned * Vector3(0, 0.1f, along);
+        // Across the walk and from above, so that a leaf left behind either way shows.
+        for (Vector3 direction : {Vector3(-1, 0, 0), Vector3(0, -1, 0)}) {
+          const Vector3 from = target - 10.0f * direction;
+          auto hit = physics().Raycast(from, direction, 20, LayerMask::Of({kMoving}));
+          auto expected = physics().Raycast(from, direction, 20, LayerMask::Of({kFresh}));
+          if (along == 2.0f) {
+            ASSERT_TRUE(expected);  // the middle of every shape
+          }
+          ASSERT_EQ(hit.has_value(), expected.has_value()) << along;
+          if (!hit) continue;
+          EXPECT_EQ(hit->collider, &moving);
+          EXPECT_LT(glm::distance(hit->point, expected->point), 1e-5f) << along;
+        }
+      }
+      parent.transform.localPosition.y -= 5;
+      world.scene().Remove(fresh);
+      world.Step();
+    }
+    world.scene().Remove(parent);
+    world.Step();
   }
 }
 

@@ -26,6 +26,31 @@ btTransform OffsetInBody(const ColliderState& state, const BodyState& body, cons
   return bodyPose.frame().inverse() * pose.frame() * state.centerOffset;
 }
 
+// The object-frame box about the shape, turned and moved to `pose`: it holds the shape's
+// own bounds there, with room for rounding, for a shape that strays from its object's
+// origin further than its reach ball allows. Bullet works those bounds out the same way.
+btDbvtVolume TurnedBounds(const ColliderState& state, const Pose& pose, btScalar rounding) {
+  const btMatrix3x3 basis(ToBt(pose.rotation));
+  // Most shapes are centred on their object.
+  const btVector3 center = state.boundsCenter.isZero()
+                               ? ToBt(pose.position)
+                               : ToBt(pose.position) + basis * state.boundsCenter;
+  const btScalar room = rounding + state.reach * 1e-5f;
+  const btVector3 half = btVector3(basis[0].absolute().dot(state.boundsHalf) + room,
+                                   basis[1].absolute().dot(state.boundsHalf) + room,
+                                   basis[2].absolute().dot(state.boundsHalf) + room);
+  return btDbvtVolume::FromCE(center, half);
+}
+
+// Whether Bullet has the body's settings as its component now asks them; each step asks
+// it of every body, so it is kept where it inlines.
+bool SettingsApplied(const BodyState& body) {
+  const Rigidbody& settings = *body.rigidbody;
+  return std::max(settings.mass, 1e-6f) == body.mass && settings.isKinematic == body.kinematic &&
+         settings.excludeLayers.bits == body.excludedLayers &&
+         settings.useGravity == body.gravity && settings.constraints == body.constraints;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::RebuildBody(BodyState& body) {
@@ -120,14 +145,12 @@ void PhysicsWorld::Impl::RemoveBody(BodyState& body) {
 }
 
 void PhysicsWorld::Impl::ApplySettings(BodyState& body) {
+  if (SettingsApplied(body)) return;
   const Rigidbody& settings = *body.rigidbody;
   const float mass = std::max(settings.mass, 1e-6f);
   // The broadphase takes a body's collision mask only as the body enters it.
   const bool reenter = mass != body.mass || settings.isKinematic != body.kinematic ||
                        settings.excludeLayers.bits != body.excludedLayers;
-  if (!reenter && settings.useGravity == body.gravity && settings.constraints == body.constraints) {
-    return;
-  }
   if (reenter) RemoveBody(body);
   const bool wasKinematic = body.kinematic;
   body.mass = mass;
@@ -171,10 +194,9 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
   const Transform& transform = state.collider->transform();
   const Vector3 scale = state.isStandalone() ? Vector3(0) : physics_detail::WorldScale(transform);
   const Pose pose = state.isStandalone() ? WorldPose(transform) : Pose{{}, {}, scale};
-  physics_detail::ShapeKey key = physics_detail::KeyOf(*state.collider, pose.scale);
-  if (!(key == state.key)) {
+  if (!physics_detail::KeyMatches(*state.collider, pose.scale, state.key)) {
     Unbind(state);
-    state.key = key;
+    state.key = physics_detail::KeyOf(*state.collider, pose.scale);
     state.syncedPose = WorldPose(transform);
     physics_detail::BuildShape(state);
     Bind(state);
@@ -195,14 +217,16 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
   if (pose == state.syncedPose) return;
   state.syncedPose = pose;
   if (state.quietLeaf) {
-    // Whatever way the shape turns, it lies within its reach of the object's origin; while
-    // that ball stays inside the leaf the tree has nothing to change. The reach grows by a
-    // few units of rounding at the position's size, far from the origin.
+    // Whatever way the shape turns, it lies within its reach of the object's origin, and
+    // within its object-frame box turned to the pose; while either stays inside the leaf
+    // the tree has nothing to change. Both grow by a few units of rounding at the
+    // position's size, far from the origin.
     const btVector3 at = ToBt(pose.position);
     const btVector3 size = at.absolute();
     const btScalar rounding = std::max({size.x(), size.y(), size.z()}) * 1e-6f;
     const btDbvtVolume around = btDbvtVolume::FromCR(at, state.reach + rounding);
-    if (state.quietLeaf->volume.Contain(around)) {
+    if (state.quietLeaf->volume.Contain(around) ||
+        state.quietLeaf->volume.Contain(TurnedBounds(state, pose, rounding))) {
       state.placed = false;
       return;
     }
@@ -217,7 +241,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyState& body) {
-  ApplySettings(body);
+  if (!SettingsApplied(body)) ApplySettings(body);
   btRigidBody& rb = *body.body;
   const Pose pose =
       body.sharedPoseSync == syncCount ? body.sharedPose : WorldPose(body.rigidbody->transform());

@@ -60,6 +60,8 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 };
 ShapeKey KeyOf(const Collider& collider, Vector3 scale);
+/// KeyOf(collider, scale) == key, without building the key: asked of every collider each step.
+bool KeyMatches(const Collider& collider, Vector3 scale, const ShapeKey& key);
 
 /// Tells a Bullet object which of ours it is (its user pointer).
 struct ObjectInfo {
@@ -91,6 +93,9 @@ struct ColliderState {
   // a query reaches that leaf: most steps of a horde's hit boxes are never looked at.
   bool placed = true;
   btScalar reach = 0;  // no point of the shape lies farther from its object's origin
+  // A box about the shape in its object's frame, by centre and half sizes.
+  btVector3 boundsCenter{0, 0, 0};
+  btVector3 boundsHalf{0, 0, 0};
   std::size_t pairCount = 0;
   // A trigger nobody hears of sits in the world's quiet tree instead of the broadphase,
   // under a proxy of its own so that queries treat it like any other.
@@ -357,7 +362,10 @@ struct PhysicsWorld::Impl {
 
   // Triggers (triggers.cpp).
   /// Whether a trigger event about this collider would reach any component.
-  static bool Heard(const physics_detail::ColliderState& state);
+  static bool Heard(const physics_detail::ColliderState& state) {
+    if (state.collider->object().handlesTriggers()) return true;
+    return state.body && state.body->rigidbody->object().handlesTriggers();
+  }
   bool IsQuiet(const physics_detail::ColliderState& state) const {
     return state.key.trigger && !Heard(state);
   }

@@ -77,11 +77,6 @@ class OverlapTest final : public btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-bool PhysicsWorld::Impl::Heard(const ColliderState& state) {
-  if (state.collider->object().handlesTriggers()) return true;
-  return state.body && state.body->rigidbody->object().handlesTriggers();
-}
-
 void PhysicsWorld::Impl::FindQuietOverlaps(std::vector<Overlap>& found) {
   if (quietLayers == 0) return;
   for (const auto& owned : colliders) {
