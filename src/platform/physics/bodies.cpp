@@ -59,7 +59,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& body) {
   RemoveBody(body);
 
   const Pose pose = WorldPose(body.rigidbody->transform());
-  std::vector<btTransform> offsets;
+  std::vector<btTransform>& offsets = childOffsets;
+  offsets.clear();
   btVector3 weighted(0, 0, 0);
   btScalar volume = 0;
   body.layerBits = 0;

@@ -75,14 +75,15 @@ struct ColliderState {
   std::size_t index = 0;     // in the world's list
   ShapeKey key;
   BodyState* body = nullptr;
-  int childIndex = -1;       // in the body's compound, for solid colliders of a body
-  btTransform centerOffset;  // the shape's frame in its object's frame
-  bool centered = false;     // that frame is the object's own: most hit boxes
+  int childIndex = -1;  // in the body's compound, for solid colliders of a body
+  btTransform centerOffset = btTransform::getIdentity();  // the shape's frame in its object's frame
+  bool centered = false;  // that frame is the object's own: most hit boxes
   /// The shape's frame for its object at `pose`.
   btTransform FrameAt(const Pose& pose) const {
     return centered ? pose.frame() : pose.frame() * centerOffset;
   }
   std::unique_ptr<btCollisionShape> shape;
+  ShapeKey shapeKey;  // what `shape` was built for
   std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
   std::vector<btVector3> meshVertices;
   std::vector<int> meshIndices;
@@ -108,6 +109,9 @@ struct ColliderState {
   btTransform shapeWorld() const;
   /// Puts the Bullet object, and a quiet trigger's exact bounds, where `syncedPose` says.
   void Place();
+  /// Becomes a newly made state, out of Bullet, keeping only a shape that is not a mesh's:
+  /// the next collider to take it builds none when it asks for the same one.
+  void Recycle();
 };
 
 /// Places a quiet trigger's collider before anything reads the proxy's bounds or shape.
@@ -155,6 +159,9 @@ struct BodyState {
 
   /// The object frame that the Bullet frame (at the centre of mass) stands for.
   btTransform objectFrame() const;
+  /// Becomes a newly made state whose lists keep their room; the body must be out of the
+  /// world.
+  void Recycle();
 };
 
 struct JointState {
@@ -164,8 +171,47 @@ struct JointState {
   BodyState* b = nullptr;          // null: tied to the world
   Rigidbody* connected = nullptr;  // the connected body when the constraint was made
   std::unique_ptr<btTypedConstraint> constraint;
-  btTransform frameA, frameB;  // in each body's Bullet frame
+  // In each body's Bullet frame.
+  btTransform frameA = btTransform::getIdentity();
+  btTransform frameB = btTransform::getIdentity();
+
+  /// Becomes a newly made state; the constraint must be gone.
+  void Recycle() { *this = JointState(); }
 };
+
+/// A state for a new attach, appended to `list`: a recycled one from `spares` when there is
+/// one, so that objects that come and go (pooled zombies, ragdolls) allocate nothing.
+template <class State>
+State& TakeState(std::vector<std::unique_ptr<State>>& list,
+                 std::vector<std::unique_ptr<State>>& spares) {
+  std::unique_ptr<State> owned;
+  if (spares.empty()) {
+    owned = std::make_unique<State>();
+  } else {
+    owned = std::move(spares.back());
+    spares.pop_back();
+  }
+  State& state = *owned;
+  state.index = list.size();
+  list.push_back(std::move(owned));
+  return state;
+}
+
+/// Takes a detached state out of `list` (the last one fills its place) and keeps it, reset,
+/// in `spares`.
+template <class State>
+void RetireState(std::vector<std::unique_ptr<State>>& list,
+                 std::vector<std::unique_ptr<State>>& spares, State& state) {
+  const std::size_t index = state.index;
+  std::unique_ptr<State> owned = std::move(list[index]);
+  if (index + 1 != list.size()) {
+    list[index] = std::move(list.back());
+    list[index]->index = index;
+  }
+  list.pop_back();
+  owned->Recycle();
+  spares.push_back(std::move(owned));
+}
 
 /// A pair of overlapping colliders, one of them a trigger, lower serial first.
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
@@ -307,6 +353,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<physics_detail::ColliderState>> colliders;
   std::vector<std::unique_ptr<physics_detail::BodyState>> bodies;
   std::vector<std::unique_ptr<physics_detail::JointState>> joints;
+  // Detached states, reset, for the next attach (TakeState, RetireState).
+  std::vector<std::unique_ptr<physics_detail::ColliderState>> spareColliders;
+  std::vector<std::unique_ptr<physics_detail::BodyState>> spareBodies;
+  std::vector<std::unique_ptr<physics_detail::JointState>> spareJoints;
   using Pairs = physics_detail::TriggerPairs;
   Pairs pairs;
   /// The trigger overlaps found after a step, reused from step to step.
@@ -329,6 +379,10 @@ struct PhysicsWorld::Impl {
     physics_detail::BodyState* body = nullptr;
   };
   std::vector<Moving> writeOrder;
+  // Lists for attaching and detaching a body and for rebuilding its compound.
+  std::vector<Collider*> bodyColliders;
+  std::vector<physics_detail::ColliderState*> riders;
+  std::vector<btTransform> childOffsets;
   std::vector<physics_detail::TriggerTargets> exits;
   std::vector<Overlap> enters;
   std::uint64_t nextSerial = 1;

@@ -36,11 +36,9 @@ void SetFrames(btTypedConstraint& constraint, const btTransform& a, const btTran
 }  // namespace
 
 void PhysicsWorld::Attach(Joint& joint) {
-  auto owned = std::make_unique<JointState>();
-  owned->joint = &joint;
-  owned->index = impl_->joints.size();
-  joint.state_ = owned.get();
-  impl_->joints.push_back(std::move(owned));
+  JointState& state = physics_detail::TakeState(impl_->joints, impl_->spareJoints);
+  state.joint = &joint;
+  joint.state_ = &state;
 }
 
 void PhysicsWorld::Detach(Joint& joint) {
@@ -48,12 +46,7 @@ void PhysicsWorld::Detach(Joint& joint) {
   if (!state) return;
   impl_->Disconnect(*state);
   joint.state_ = nullptr;
-  std::size_t index = state->index;
-  if (index + 1 != impl_->joints.size()) {
-    impl_->joints[index] = std::move(impl_->joints.back());
-    impl_->joints[index]->index = index;
-  }
-  impl_->joints.pop_back();
+  physics_detail::RetireState(impl_->joints, impl_->spareJoints, *state);
 }
 
 void PhysicsWorld::Impl::SyncJoints() {

@@ -159,23 +159,18 @@ std::unique_ptr<btCollisionShape> BuildMesh(ColliderState& state) {
   return std::make_unique<btBvhTriangleMeshShape>(state.meshArrays.get(), true);
 }
 
-}  // namespace
-
-void BuildShape(ColliderState& state) {
+std::unique_ptr<btCollisionShape> NewShape(ColliderState& state) {
   const ShapeKey& key = state.key;
-  state.centerOffset = btTransform(btQuaternion::getIdentity(), ToBt(key.center * key.scale));
   switch (key.kind) {
     case ColliderShape::Box: {
       Vector3 half = glm::abs(key.dimensions * key.scale) * 0.5f;
-      state.shape = std::make_unique<btBoxShape>(btVector3(std::max(half.x, kMinimumExtent),
-                                                           std::max(half.y, kMinimumExtent),
-                                                           std::max(half.z, kMinimumExtent)));
-      break;
+      return std::make_unique<btBoxShape>(btVector3(std::max(half.x, kMinimumExtent),
+                                                    std::max(half.y, kMinimumExtent),
+                                                    std::max(half.z, kMinimumExtent)));
     }
     case ColliderShape::Sphere:
-      state.shape = std::make_unique<btSphereShape>(
+      return std::make_unique<btSphereShape>(
           std::max(std::abs(key.dimensions.x) * MaxAbs(key.scale), kMinimumExtent));
-      break;
     case ColliderShape::Capsule: {
       int axis = std::clamp(int(key.dimensions.z), 0, 2);
       Vector3 scale = glm::abs(key.scale);
@@ -184,16 +179,32 @@ void BuildShape(ColliderState& state) {
       btScalar radius = std::max(std::abs(key.dimensions.x) * across, kMinimumExtent);
       btScalar height = std::max(std::abs(key.dimensions.y) * along, 2 * radius);
       btScalar between = height - 2 * radius;  // Bullet measures between the cap centres
-      if (axis == 0) state.shape = std::make_unique<btCapsuleShapeX>(radius, between);
-      if (axis == 1) state.shape = std::make_unique<btCapsuleShape>(radius, between);
-      if (axis == 2) state.shape = std::make_unique<btCapsuleShapeZ>(radius, between);
-      break;
+      if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, between);
+      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, between);
+      return std::make_unique<btCapsuleShape>(radius, between);
     }
     case ColliderShape::Mesh:
-      state.centerOffset.setIdentity();
-      state.shape = BuildMesh(state);
-      break;
+      return BuildMesh(state);
   }
+  return nullptr;
+}
+
+// A shape stands for its kind, size and scale alone: the centre offsets it, and the trigger
+// flag and layer say how the world treats it. A mesh's stands for its triangles too.
+bool SameShape(const ShapeKey& a, const ShapeKey& b) {
+  return a.kind == b.kind && a.kind != ColliderShape::Mesh && a.dimensions == b.dimensions &&
+         a.scale == b.scale;
+}
+
+}  // namespace
+
+void BuildShape(ColliderState& state) {
+  const ShapeKey& key = state.key;
+  state.centerOffset = key.kind == ColliderShape::Mesh
+                           ? btTransform::getIdentity()
+                           : btTransform(btQuaternion::getIdentity(), ToBt(key.center * key.scale));
+  if (!state.shape || !SameShape(state.shapeKey, key)) state.shape = NewShape(state);
+  state.shapeKey = key;
   state.centered = state.centerOffset.getOrigin().isZero() &&
                    state.centerOffset.getBasis() == btMatrix3x3::getIdentity();
   btVector3 center;

@@ -8,7 +8,8 @@
 namespace rw::physics_detail {
 
 /// Builds `state.shape` (and the mesh data behind it) and `state.centerOffset` from
-/// `state.key`.
+/// `state.key`; a shape `state` already holds stays when it has the same kind, size and
+/// scale.
 void BuildShape(ColliderState& state);
 /// Volume in cubic metres, for the centre of mass of a compound.
 float VolumeOf(const ColliderState& state);

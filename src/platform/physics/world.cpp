@@ -15,14 +15,13 @@ using physics_detail::WorldPose;
 
 namespace {
 
-template <class State>
-void EraseIndexed(std::vector<std::unique_ptr<State>>& list, State& state) {
-  std::size_t index = state.index;
-  if (index + 1 != list.size()) {
-    list[index] = std::move(list.back());
-    list[index]->index = index;
+// Appends the colliders on `object` and below, inactive ones too, in the order
+// GetComponentsInChildren gives them, without building a list of its own.
+void CollectColliders(const SceneObject& object, std::vector<Collider*>& found) {
+  for (const auto& component : object.components()) {
+    if (auto* collider = detail::CastComponent<Collider>(*component)) found.push_back(collider);
   }
-  list.pop_back();
+  for (const SceneObject* child : object.transform.children()) CollectColliders(*child, found);
 }
 
 // Surfaces grip a little and do not bounce.
@@ -76,16 +75,13 @@ BodyState* PhysicsWorld::Impl::BodyFor(const Collider& collider) const {
 }
 
 void PhysicsWorld::Attach(Collider& collider) {
-  auto owned = std::make_unique<ColliderState>();
-  ColliderState& state = *owned;
+  ColliderState& state = physics_detail::TakeState(impl_->colliders, impl_->spareColliders);
   state.collider = &collider;
   state.serial = impl_->nextSerial++;
-  state.index = impl_->colliders.size();
   state.info.collider = &state;
   state.syncedPose = WorldPose(collider.transform());
   state.key = physics_detail::KeyOf(collider, state.syncedPose.scale);
   physics_detail::BuildShape(state);
-  impl_->colliders.push_back(std::move(owned));
   collider.state_ = &state;
   impl_->freshColliders.push_back(&state);
   impl_->Bind(state);
@@ -100,7 +96,7 @@ void PhysicsWorld::Detach(Collider& collider) {
   impl_->Unbind(*state);
   std::erase(impl_->freshColliders, state);
   collider.state_ = nullptr;
-  EraseIndexed(impl_->colliders, *state);
+  physics_detail::RetireState(impl_->colliders, impl_->spareColliders, *state);
 }
 
 void PhysicsWorld::Impl::Bind(ColliderState& state) {
@@ -193,6 +189,18 @@ void PhysicsWorld::Impl::PlaceQuiet(ColliderState& state) {
   state.quietTree->update(state.quietLeaf, volume, slack);
 }
 
+void ColliderState::Recycle() {
+  // A mesh's shape points into its own arrays and stands for one mesh's triangles only.
+  std::unique_ptr<btCollisionShape> kept;
+  if (key.kind != ColliderShape::Mesh) kept = std::move(shape);
+  const ShapeKey keptKey = shapeKey;
+  *this = ColliderState();
+  if (kept) {
+    shape = std::move(kept);
+    shapeKey = keptKey;
+  }
+}
+
 void ColliderState::Place() {
   if (placed) return;
   placed = true;
@@ -221,12 +229,23 @@ btTransform BodyState::objectFrame() const {
   return body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -centerOfMass);
 }
 
+void BodyState::Recycle() {
+  std::vector<ColliderState*> keptSolids = std::move(solids);
+  std::vector<ColliderState*> keptTriggers = std::move(triggers);
+  std::vector<JointState*> keptJoints = std::move(joints);
+  *this = BodyState();
+  keptSolids.clear();
+  keptTriggers.clear();
+  keptJoints.clear();
+  solids = std::move(keptSolids);
+  triggers = std::move(keptTriggers);
+  joints = std::move(keptJoints);
+}
+
 void PhysicsWorld::Attach(Rigidbody& rigidbody) {
-  auto owned = std::make_unique<BodyState>();
-  BodyState& body = *owned;
+  BodyState& body = physics_detail::TakeState(impl_->bodies, impl_->spareBodies);
   body.rigidbody = &rigidbody;
   body.world = impl_.get();
-  body.index = impl_->bodies.size();
   body.info.body = &body;
   body.syncedPose = WorldPose(rigidbody.transform());
   body.mass = std::max(rigidbody.mass, 1e-6f);
@@ -239,12 +258,14 @@ void PhysicsWorld::Attach(Rigidbody& rigidbody) {
   body.body = std::make_unique<btRigidBody>(info);
   body.body->setUserPointer(&body.info);
   body.body->setWorldTransform(body.syncedPose.frame());
-  impl_->bodies.push_back(std::move(owned));
   rigidbody.state_ = &body;
   impl_->freshBodies.push_back(&body);
 
   // Colliders of this object and of descendants without a nearer body now move with it.
-  for (Collider* collider : rigidbody.object().GetComponentsInChildren<Collider>(true)) {
+  std::vector<Collider*>& colliders = impl_->bodyColliders;
+  colliders.clear();
+  CollectColliders(rigidbody.object(), colliders);
+  for (Collider* collider : colliders) {
     ColliderState* state = collider->state_;
     if (!state || state->body == &body || impl_->BodyFor(*collider) != &body) continue;
     impl_->Unbind(*state);
@@ -261,7 +282,8 @@ void PhysicsWorld::Detach(Rigidbody& rigidbody) {
   std::erase(impl_->freshBodies, body);
   rigidbody.state_ = nullptr;
   // Its colliders fall back to the next body up, or become static.
-  std::vector<ColliderState*> riders = body->solids;
+  std::vector<ColliderState*>& riders = impl_->riders;
+  riders.assign(body->solids.begin(), body->solids.end());
   riders.insert(riders.end(), body->triggers.begin(), body->triggers.end());
   body->solids.clear();
   body->triggers.clear();
@@ -274,7 +296,7 @@ void PhysicsWorld::Detach(Rigidbody& rigidbody) {
     state->childIndex = -1;
     impl_->Bind(*state);
   }
-  EraseIndexed(impl_->bodies, *body);
+  physics_detail::RetireState(impl_->bodies, impl_->spareBodies, *body);
 }
 
 void PhysicsWorld::SyncTransforms() {
