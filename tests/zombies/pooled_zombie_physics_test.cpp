@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/content.h"
@@ -202,6 +203,15 @@ void ExpectSameLines(const std::vector<std::string>& a, const std::vector<std::s
   for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "line " << i;
 }
 
+// Spawns a walker, kills it and clears it away, then spawns the next one, from the pool or
+// built afresh: the killed walker and the next, null where a spawn failed.
+std::pair<SceneObject*, SceneObject*> KillOneThenSpawn(Walkers& play, bool pooled) {
+  SceneObject* killed = play.Spawn(pooled);
+  if (!killed) return {nullptr, nullptr};
+  play.KillAndClearAway(*killed, kFramesBetweenWalkers);
+  return {killed, play.Spawn(pooled)};
+}
+
 // The first walker of a play, and one from the pool in the tree and the physics world's
 // leftovers of a walker killed before it, are the same to the world until they die.
 TEST(PooledZombiePhysics, AWalkerInTheTreeOfAKilledOneCollidesAndIsHitLikeTheFirst) {
@@ -216,10 +226,8 @@ TEST(PooledZombiePhysics, AWalkerInTheTreeOfAKilledOneCollidesAndIsHitLikeTheFir
   ShippedYard yard;
   yard.Step(10);
   Walkers play(yard);
-  SceneObject* killed = play.Spawn(true);
-  ASSERT_NE(killed, nullptr);
-  play.KillAndClearAway(*killed, kFramesBetweenWalkers);
-  SceneObject* again = play.Spawn(true);
+  auto [killed, again] = KillOneThenSpawn(play, true);
+  ASSERT_NE(again, nullptr);
   ASSERT_EQ(again, killed) << "the killed walker's tree was not reused";
   ExpectSameLines(UpToDeath(yard, *again), expected);
 }
@@ -231,10 +239,7 @@ TEST(PooledZombiePhysics, AWalkerInTheTreeOfAKilledOneRagdollsLikeAFreshlyBuiltO
     ShippedYard yard;
     yard.Step(10);
     Walkers play(yard);
-    SceneObject* killed = play.Spawn(pooled);
-    ASSERT_NE(killed, nullptr);
-    play.KillAndClearAway(*killed, kFramesBetweenWalkers);
-    SceneObject* walker = play.Spawn(pooled);
+    auto [killed, walker] = KillOneThenSpawn(play, pooled);
     ASSERT_NE(walker, nullptr);
     EXPECT_EQ(walker == killed, pooled);
     std::vector<std::string>& lines = plays[pooled];
