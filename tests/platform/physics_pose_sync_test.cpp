@@ -318,5 +318,52 @@ TEST_F(ChildColliderTest, OffCentreQuietTriggersStayExactlyWhereEachSyncPutsThem
   }
 }
 
+
+// Colliders below a scaled parent stand where the drawn objects do. Under an uneven scale
+// a turned child's own children are sheared, and only the whole chain places them.
+TEST_F(ChildColliderTest, CollidersBelowScaledParentsStandWhereTheirObjectsAreDrawn) {
+  struct Case {
+    const char* name;
+    Vector3 parentScale;
+    Vector3 childScale;
+  };
+  for (const Case& scaled : {Case{"even", {2, 2, 2}, {1, 1, 1}},
+                             Case{"uneven parent", {2, 1, 0.5f}, {1, 1, 1}},
+                             Case{"uneven child", {1, 1, 1}, {3, 1, 1}},
+                             Case{"both uneven", {2, 1, 1}, {1, 0.5f, 2}}}) {
+    SCOPED_TRACE(scaled.name);
+    SceneObject& parent = world.Create("parent");
+    parent.transform.localPosition = {1, 2, 3};
+    parent.transform.localRotation = AngleAxis(30, kRight);
+    parent.transform.localScale = scaled.parentScale;
+    SceneObject& child = world.Create("child", &parent);
+    child.transform.localPosition = {0.5f, 0, 0};
+    child.transform.localRotation = AngleAxis(90, kUp);
+    child.transform.localScale = scaled.childScale;
+    SceneObject& grandchild = world.Create("grandchild", &child);
+    grandchild.transform.localPosition = {1, 0.5f, 0};
+    grandchild.transform.localRotation = AngleAxis(45, kForward);
+    auto& box = grandchild.AddComponent<BoxCollider>();
+    box.size = {0.05f, 0.05f, 0.05f};
+    // Synced once as a step does and once more for the query, which must agree.
+    for (int sync = 0; sync < 2; ++sync) {
+      physics().SyncTransforms();
+      const Vector3 drawn = grandchild.transform.position();
+      auto hitAt = [&](Vector3 at) {
+        auto hit = physics().Raycast(at + Vector3(0, 5, 0), {0, -1, 0}, 10);
+        return hit && hit->collider == &box;
+      };
+      EXPECT_TRUE(hitAt(drawn));
+      // The box is under 0.25 m across at any of these scales.
+      for (Vector3 aside : {Vector3(0.3f, 0, 0), Vector3(-0.3f, 0, 0), Vector3(0, 0, 0.3f),
+                            Vector3(0, 0, -0.3f)}) {
+        EXPECT_FALSE(hitAt(drawn + aside));
+      }
+    }
+    world.scene().Remove(parent);
+    world.Step();
+  }
+}
+
 }  // namespace
 }  // namespace rw

@@ -6,6 +6,7 @@
 namespace rw {
 
 using physics_detail::BodyState;
+using physics_detail::FromBt;
 using physics_detail::ColliderState;
 using physics_detail::Pose;
 using physics_detail::ToBt;
@@ -24,6 +25,14 @@ btTransform OffsetInBody(const ColliderState& state, const BodyState& body, cons
   if (&state.collider->object() == &body.rigidbody->object()) return state.centerOffset;
   Pose pose = WorldPose(state.collider->transform());
   return bodyPose.frame().inverse() * pose.frame() * state.centerOffset;
+}
+
+// A ball about the centre of the shape's object-frame box at `pose` that holds the shape
+// whichever way it turns: an off-centre limb's box stays in its leaf for longer than the
+// ball about its object's origin.
+btDbvtVolume AroundBoundsCenter(const ColliderState& state, const Pose& pose, btScalar rounding) {
+  const btVector3 center = ToBt(pose.position + pose.rotation * FromBt(state.boundsCenter));
+  return btDbvtVolume::FromCR(center, state.boundsRadius + rounding + state.reach * 1e-5f);
 }
 
 // The object-frame box about the shape, turned and moved to `pose`: it holds the shape's
@@ -218,16 +227,17 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
   if (pose == state.syncedPose) return;
   state.syncedPose = pose;
   if (state.quietLeaf) {
-    // Whatever way the shape turns, it lies within its reach of the object's origin, and
-    // within its object-frame box turned to the pose; while either stays inside the leaf
-    // the tree has nothing to change. Both grow by a few units of rounding at the
-    // position's size, far from the origin.
+    // Whatever way the shape turns, it lies within its reach of the object's origin, within
+    // the ball about its box's centre, and within its object-frame box turned to the pose;
+    // while one of them stays inside the leaf the tree has nothing to change. Each grows by
+    // a few units of rounding at the position's size, far from the origin.
     const btVector3 at = ToBt(pose.position);
     const btVector3 size = at.absolute();
     const btScalar rounding = std::max({size.x(), size.y(), size.z()}) * 1e-6f;
-    const btDbvtVolume around = btDbvtVolume::FromCR(at, state.reach + rounding);
-    if (state.quietLeaf->volume.Contain(around) ||
-        state.quietLeaf->volume.Contain(TurnedBounds(state, pose, rounding))) {
+    const btDbvtVolume& leaf = state.quietLeaf->volume;
+    if (leaf.Contain(btDbvtVolume::FromCR(at, state.reach + rounding)) ||
+        (!state.boundsCenter.isZero() && leaf.Contain(AroundBoundsCenter(state, pose, rounding))) ||
+        leaf.Contain(TurnedBounds(state, pose, rounding))) {
       state.placed = false;
       return;
     }
@@ -257,8 +267,9 @@ void PhysicsWorld::Impl::SyncBody(BodyState& body) {
     rb.setWorldTransform(frame);
     // A dynamic body moved by hand jumps there; a kinematic one gets the velocity of the move.
     if (!body.kinematic) rb.setInterpolationWorldTransform(frame);
-    rb.activate(true);
-    if (!physics_detail::IsShapeless(rb)) world.updateSingleAabb(&rb);
+    // Keeps it awake; a horde's limbs are awake already, and activate is a call each.
+    if (rb.getActivationState() != ACTIVE_TAG || rb.getDeactivationTime() != 0) rb.activate(true);
+    if (body.compound) world.updateSingleAabb(&rb);  // a shapeless one has no bounds
   }
   // Colliders on child objects may move against the body (an animated limb).
   if (!body.compound) return;

@@ -60,8 +60,37 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 };
 ShapeKey KeyOf(const Collider& collider, Vector3 scale);
-/// KeyOf(collider, scale) == key, without building the key: asked of every collider each step.
-bool KeyMatches(const Collider& collider, Vector3 scale, const ShapeKey& key);
+/// KeyOf(collider, scale) == key, without building the key: asked of every collider each
+/// step, so it inlines.
+inline bool KeyMatches(const Collider& collider, Vector3 scale, const ShapeKey& key) {
+  if (collider.shape() != key.kind || collider.isTrigger != key.trigger ||
+      collider.object().layer() != key.layer || !(scale == key.scale)) {
+    return false;
+  }
+  switch (key.kind) {
+    case ColliderShape::Box: {
+      const auto* box = static_cast<const BoxCollider*>(&collider);
+      return box->center == key.center && box->size == key.dimensions;
+    }
+    case ColliderShape::Sphere: {
+      const auto* sphere = static_cast<const SphereCollider*>(&collider);
+      return sphere->center == key.center &&
+             Vector3(sphere->radius, 0, 0) == key.dimensions;
+    }
+    case ColliderShape::Capsule: {
+      const auto* capsule = static_cast<const CapsuleCollider*>(&collider);
+      return capsule->center == key.center &&
+             Vector3(capsule->radius, capsule->height, float(int(capsule->direction))) ==
+                 key.dimensions;
+    }
+    case ColliderShape::Mesh: {
+      const auto* mesh = static_cast<const MeshCollider*>(&collider);
+      return mesh->mesh.vertices.size() == key.meshVertices &&
+             mesh->mesh.indices.size() == key.meshIndices;
+    }
+  }
+  return false;
+}
 
 /// Tells a Bullet object which of ours it is (its user pointer).
 struct ObjectInfo {
@@ -94,6 +123,7 @@ struct ColliderState {
   // a query reaches that leaf: most steps of a horde's hit boxes are never looked at.
   bool placed = true;
   btScalar reach = 0;  // no point of the shape lies farther from its object's origin
+  btScalar boundsRadius = 0;  // nor from the centre of its box below
   // A box about the shape in its object's frame, by centre and half sizes.
   btVector3 boundsCenter{0, 0, 0};
   btVector3 boundsHalf{0, 0, 0};

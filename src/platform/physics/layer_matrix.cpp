@@ -56,6 +56,9 @@ PhysicsWorld::Impl::Impl() : matrix(FixedLayerTable()) {
   world.setGravity(physics_detail::ToBt(gravity));
   // The world moves what it must itself; idle static colliders cost nothing per step.
   world.setForceUpdateAllAabbs(false);
+  // Pairs for what moved are looked for once per step, tree against tree, rather than as
+  // each of a horde's moved capsules is placed.
+  broadphase.m_deferedcollide = true;
   world.getPairCache()->setOverlapFilterCallback(&filter);
 }
 

@@ -92,34 +92,6 @@ ShapeKey KeyOf(const Collider& collider, Vector3 scale) {
   return key;
 }
 
-bool KeyMatches(const Collider& collider, Vector3 scale, const ShapeKey& key) {
-  if (collider.shape() != key.kind || collider.isTrigger != key.trigger ||
-      collider.object().layer() != key.layer || !(scale == key.scale)) {
-    return false;
-  }
-  switch (key.kind) {
-    case ColliderShape::Box: {
-      const auto& box = static_cast<const BoxCollider&>(collider);
-      return box.center == key.center && box.size == key.dimensions;
-    }
-    case ColliderShape::Sphere: {
-      const auto& sphere = static_cast<const SphereCollider&>(collider);
-      return sphere.center == key.center && Vector3(sphere.radius, 0, 0) == key.dimensions;
-    }
-    case ColliderShape::Capsule: {
-      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-      return capsule.center == key.center &&
-             Vector3(capsule.radius, capsule.height, float(int(capsule.direction))) ==
-                 key.dimensions;
-    }
-    case ColliderShape::Mesh: {
-      const TriangleMesh& mesh = static_cast<const MeshCollider&>(collider).mesh;
-      return mesh.vertices.size() == key.meshVertices && mesh.indices.size() == key.meshIndices;
-    }
-  }
-  return false;
-}
-
 namespace {
 
 // Bullet shapes need some extent; a zero size still blocks as a sliver.
@@ -217,6 +189,7 @@ void BuildShape(ColliderState& state) {
   state.shape->getAabb(state.centerOffset, min, max);
   state.boundsCenter = (min + max) * 0.5f;
   state.boundsHalf = (max - min) * 0.5f;
+  state.boundsRadius = state.boundsHalf.length() * 1.001f + 1e-4f;
 }
 
 float VolumeOf(const ColliderState& state) {
