@@ -318,7 +318,6 @@ TEST_F(ChildColliderTest, OffCentreQuietTriggersStayExactlyWhereEachSyncPutsThem
   }
 }
 
-
 // Colliders below a scaled parent stand where the drawn objects do. Under an uneven scale
 // a turned child's own children are sheared, and only the whole chain places them.
 TEST_F(ChildColliderTest, CollidersBelowScaledParentsStandWhereTheirObjectsAreDrawn) {
@@ -327,10 +326,9 @@ TEST_F(ChildColliderTest, CollidersBelowScaledParentsStandWhereTheirObjectsAreDr
     Vector3 parentScale;
     Vector3 childScale;
   };
-  for (const Case& scaled : {Case{"even", {2, 2, 2}, {1, 1, 1}},
-                             Case{"uneven parent", {2, 1, 0.5f}, {1, 1, 1}},
-                             Case{"uneven child", {1, 1, 1}, {3, 1, 1}},
-                             Case{"both uneven", {2, 1, 1}, {1, 0.5f, 2}}}) {
+  for (const Case& scaled :
+       {Case{"even", {2, 2, 2}, {1, 1, 1}}, Case{"uneven parent", {2, 1, 0.5f}, {1, 1, 1}},
+        Case{"uneven child", {1, 1, 1}, {3, 1, 1}}, Case{"both uneven", {2, 1, 1}, {1, 0.5f, 2}}}) {
     SCOPED_TRACE(scaled.name);
     SceneObject& parent = world.Create("parent");
     parent.transform.localPosition = {1, 2, 3};
@@ -355,8 +353,8 @@ TEST_F(ChildColliderTest, CollidersBelowScaledParentsStandWhereTheirObjectsAreDr
       };
       EXPECT_TRUE(hitAt(drawn));
       // The box is under 0.25 m across at any of these scales.
-      for (Vector3 aside : {Vector3(0.3f, 0, 0), Vector3(-0.3f, 0, 0), Vector3(0, 0, 0.3f),
-                            Vector3(0, 0, -0.3f)}) {
+      for (Vector3 aside :
+           {Vector3(0.3f, 0, 0), Vector3(-0.3f, 0, 0), Vector3(0, 0, 0.3f), Vector3(0, 0, -0.3f)}) {
         EXPECT_FALSE(hitAt(drawn + aside));
       }
     }

@@ -6,8 +6,8 @@
 namespace rw {
 
 using physics_detail::BodyState;
-using physics_detail::FromBt;
 using physics_detail::ColliderState;
+using physics_detail::FromBt;
 using physics_detail::Pose;
 using physics_detail::ToBt;
 using physics_detail::WorldPose;

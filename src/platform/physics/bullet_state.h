@@ -74,8 +74,7 @@ inline bool KeyMatches(const Collider& collider, Vector3 scale, const ShapeKey& 
     }
     case ColliderShape::Sphere: {
       const auto* sphere = static_cast<const SphereCollider*>(&collider);
-      return sphere->center == key.center &&
-             Vector3(sphere->radius, 0, 0) == key.dimensions;
+      return sphere->center == key.center && Vector3(sphere->radius, 0, 0) == key.dimensions;
     }
     case ColliderShape::Capsule: {
       const auto* capsule = static_cast<const CapsuleCollider*>(&collider);
@@ -122,7 +121,7 @@ struct ColliderState {
   // A quiet trigger whose move keeps it inside its loose leaf is placed in Bullet only when
   // a query reaches that leaf: most steps of a horde's hit boxes are never looked at.
   bool placed = true;
-  btScalar reach = 0;  // no point of the shape lies farther from its object's origin
+  btScalar reach = 0;         // no point of the shape lies farther from its object's origin
   btScalar boundsRadius = 0;  // nor from the centre of its box below
   // A box about the shape in its object's frame, by centre and half sizes.
   btVector3 boundsCenter{0, 0, 0};
