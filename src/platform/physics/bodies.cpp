@@ -20,10 +20,9 @@ btVector3 Factors(RigidbodyConstraints set, RigidbodyConstraints x, RigidbodyCon
           HasConstraint(set, z) ? 0.0f : 1.0f};
 }
 
-// Where a collider's shape stands in its body's object frame.
-btTransform OffsetInBody(const ColliderState& state, const BodyState& body, const Pose& bodyPose) {
-  if (&state.collider->object() == &body.rigidbody->object()) return state.centerOffset;
-  Pose pose = WorldPose(state.collider->transform());
+// Where a collider's shape stands in its body's object frame, for a collider on another
+// object than the body's, at `pose`.
+btTransform OffsetInBody(const ColliderState& state, const Pose& bodyPose, const Pose& pose) {
   return bodyPose.frame().inverse() * pose.frame() * state.centerOffset;
 }
 
@@ -76,7 +75,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& body) {
   for (std::size_t i = 0; i < body.solids.size(); ++i) {
     ColliderState& state = *body.solids[i];
     state.childIndex = int(i);
-    offsets.push_back(OffsetInBody(state, body, pose));
+    offsets.push_back(&state.collider->object() == &body.rigidbody->object()
+                          ? state.centerOffset
+                          : OffsetInBody(state, pose, WorldPose(state.collider->transform())));
     btScalar v = physics_detail::VolumeOf(state);
     weighted += offsets.back().getOrigin() * v;
     volume += v;
@@ -179,7 +180,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyState& body) {
 // ---- keeping Bullet in step with the transforms ----
 
 void PhysicsWorld::Impl::Sync() {
-  ++syncCount;
+  poses.Clear();
   freshColliders.clear();
   freshBodies.clear();
   for (std::size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
@@ -189,7 +190,7 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::SyncFresh() {
   if (freshColliders.empty() && freshBodies.empty()) return;
-  ++syncCount;
+  poses.Clear();
   // Syncing may attach more; those wait for the next query or step.
   syncingColliders.swap(freshColliders);
   syncingBodies.swap(freshBodies);
@@ -201,23 +202,16 @@ void PhysicsWorld::Impl::SyncFresh() {
 
 void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
   // A solid part of a body moves with the body; only its shape can change here.
-  const Transform& transform = state.collider->transform();
-  const Vector3 scale = state.isStandalone() ? Vector3(0) : physics_detail::WorldScale(transform);
-  const Pose pose = state.isStandalone() ? WorldPose(transform) : Pose{{}, {}, scale};
+  const Pose& pose = poses.Of(state.collider->transform());
   if (!physics_detail::KeyMatches(*state.collider, pose.scale, state.key)) {
     Unbind(state);
     state.key = physics_detail::KeyOf(*state.collider, pose.scale);
-    state.syncedPose = WorldPose(transform);
+    state.syncedPose = pose;
     physics_detail::BuildShape(state);
     Bind(state);
     return;
   }
   if (!state.isStandalone()) return;
-  if (BodyState* body = state.body;
-      body && &body->rigidbody->object() == &state.collider->object()) {
-    body->sharedPose = pose;
-    body->sharedPoseSync = syncCount;
-  }
   if (state.key.trigger && (state.quietLeaf != nullptr) != IsQuiet(state)) {
     // Someone started (or stopped) handling its events: it moves to where it is looked for.
     state.Place();
@@ -254,8 +248,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
 void PhysicsWorld::Impl::SyncBody(BodyState& body) {
   if (!SettingsApplied(body)) ApplySettings(body);
   btRigidBody& rb = *body.body;
-  const Pose pose =
-      body.sharedPoseSync == syncCount ? body.sharedPose : WorldPose(body.rigidbody->transform());
+  const Pose& pose = poses.Of(body.rigidbody->transform());
   if (!(pose == body.syncedPose)) {
     body.syncedPose = pose;
     // A body without solid colliders (a living zombie's limb) has its centre of mass at
@@ -273,11 +266,13 @@ void PhysicsWorld::Impl::SyncBody(BodyState& body) {
   }
   // Colliders on child objects may move against the body (an animated limb).
   if (!body.compound) return;
+  const Pose bodyPose = pose;  // the colliders' poses may move the memo's entries
   bool moved = false;
   const btTransform shift(btQuaternion::getIdentity(), -body.centerOfMass);
   for (ColliderState* state : body.solids) {
     if (&state->collider->object() == &body.rigidbody->object()) continue;
-    btTransform offset = shift * OffsetInBody(*state, body, pose);
+    btTransform offset =
+        shift * OffsetInBody(*state, bodyPose, poses.Of(state->collider->transform()));
     const btTransform& current = body.compound->getChildTransform(state->childIndex);
     if (offset.getOrigin() == current.getOrigin() &&
         offset.getRotation() == current.getRotation()) {

@@ -41,8 +41,43 @@ struct Pose {
   bool operator==(const Pose&) const = default;
   btTransform frame() const { return btTransform(ToBt(rotation), ToBt(position)); }
 };
+/// A pose with whether its frame is a turn and an even scale, so that a child's pose can be
+/// worked out from it alone (an uneven scale under a turned child shears).
+struct WorldFrame {
+  Pose pose;
+  bool even = true;
+};
+/// The object's world pose, worked out from the root down.
 Pose WorldPose(const Transform& transform);
+/// WorldPose(transform).scale.
 Vector3 WorldScale(const Transform& transform);
+
+/// The world poses of the objects one sync asks about, each worked out once from its
+/// parent's: a zombie's limbs share their hips and chest. Equal, bit for bit, to WorldPose.
+class PoseMemo {
+ public:
+  /// Forgets every pose: the transforms may have changed since.
+  void Clear() { ++stamp_; }
+  /// Valid until the next call.
+  const Pose& Of(const Transform& transform) { return FrameOf(transform.object()).pose; }
+
+ private:
+  struct Entry {
+    std::uint64_t stamp = 0;
+    const SceneObject* object = nullptr;
+    WorldFrame frame;
+  };
+  const WorldFrame& FrameOf(const SceneObject& object) {
+    if (const std::size_t slot = object.id().index; slot < entries_.size()) {
+      const Entry& entry = entries_[slot];
+      if (entry.stamp == stamp_ && entry.object == &object) return entry.frame;
+    }
+    return WorkOut(object);
+  }
+  const WorldFrame& WorkOut(const SceneObject& object);
+  std::vector<Entry> entries_;  // by the object's slot in the scene
+  std::uint64_t stamp_ = 1;
+};
 
 struct BodyState;
 struct JointState;
@@ -61,10 +96,10 @@ struct ShapeKey {
 };
 ShapeKey KeyOf(const Collider& collider, Vector3 scale);
 /// KeyOf(collider, scale) == key, without building the key: asked of every collider each
-/// step, so it inlines.
+/// step, so it inlines. The key is this collider's own, so its kind is the collider's.
 inline bool KeyMatches(const Collider& collider, Vector3 scale, const ShapeKey& key) {
-  if (collider.shape() != key.kind || collider.isTrigger != key.trigger ||
-      collider.object().layer() != key.layer || !(scale == key.scale)) {
+  if (collider.isTrigger != key.trigger || collider.object().layer() != key.layer ||
+      !(scale == key.scale)) {
     return false;
   }
   switch (key.kind) {
@@ -180,10 +215,6 @@ struct BodyState {
   // In the dynamics world; Bullet's own isInWorld asks the broadphase, which a shapeless
   // body is kept out of.
   bool inWorld = false;
-  // The object's pose as a trigger on the same object found it in the current sync, so
-  // that a limb's body and hit box work it out once.
-  Pose sharedPose;
-  std::uint64_t sharedPoseSync = 0;
   std::vector<JointState*> joints;
 
   /// The object frame that the Bullet frame (at the centre of mass) stands for.
@@ -199,6 +230,7 @@ struct JointState {
   BodyState* a = nullptr;
   BodyState* b = nullptr;          // null: tied to the world
   Rigidbody* connected = nullptr;  // the connected body when the constraint was made
+  ObjectId connectedId;            // its object, as the joint's reference named it
   std::unique_ptr<btTypedConstraint> constraint;
   // In each body's Bullet frame.
   btTransform frameA = btTransform::getIdentity();
@@ -415,7 +447,7 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::TriggerTargets> exits;
   std::vector<Overlap> enters;
   std::uint64_t nextSerial = 1;
-  std::uint64_t syncCount = 0;  // counts Sync and SyncFresh calls
+  physics_detail::PoseMemo poses;  // of the sync under way
 
   // Placement in Bullet (world.cpp, bodies.cpp).
   void AddStandalone(physics_detail::ColliderState& state);

@@ -51,7 +51,14 @@ void PhysicsWorld::Detach(Joint& joint) {
 
 void PhysicsWorld::Impl::SyncJoints() {
   for (auto& state : joints) {
-    Rigidbody* other = state->joint->connectedBody.get();
+    const Ref<Rigidbody>& wanted = state->joint->connectedBody;
+    // A body that leaves the world takes its constraints with it, so a held constraint's
+    // bodies are there, and a reference still bound as when it was made names the same one.
+    if (state->constraint && wanted.boundTarget() == state->connected &&
+        wanted.objectId() == state->connectedId) {
+      continue;
+    }
+    Rigidbody* other = wanted.get();
     if (state->constraint && state->connected == other) continue;
     Disconnect(*state);
     TryConnect(*state);
@@ -64,6 +71,7 @@ void PhysicsWorld::Impl::TryConnect(JointState& state) {
   auto* own = joint.object().GetComponent<Rigidbody>();
   Rigidbody* other = joint.connectedBody.get();
   state.connected = other;
+  state.connectedId = joint.connectedBody.objectId();
   BodyState* a = own ? own->state_ : nullptr;
   BodyState* b = other ? other->state_ : nullptr;
   if (!a || (other && !b) || a == b) return;  // waits until both bodies are in the world

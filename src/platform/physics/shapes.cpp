@@ -36,27 +36,6 @@ void TriangleMesh::AddBox(Vector3 center, Vector3 size, Quaternion rotation) {
 
 namespace physics_detail {
 
-Pose WorldPose(const Transform& transform) {
-  // One walk up the parents instead of the matrix products Transform::position() builds
-  // per call: the world syncs every collider and body each step.
-  Pose pose{transform.localPosition, transform.localRotation, transform.localScale};
-  for (const SceneObject* up = transform.parentObject(); up; up = up->transform.parentObject()) {
-    const Transform& at = up->transform;
-    pose.position = at.localPosition + at.localRotation * (at.localScale * pose.position);
-    pose.rotation = at.localRotation * pose.rotation;
-    pose.scale = at.localScale * pose.scale;
-  }
-  return pose;
-}
-
-Vector3 WorldScale(const Transform& transform) {
-  Vector3 scale = transform.localScale;
-  for (const SceneObject* up = transform.parentObject(); up; up = up->transform.parentObject()) {
-    scale *= up->transform.localScale;
-  }
-  return scale;
-}
-
 ShapeKey KeyOf(const Collider& collider, Vector3 scale) {
   ShapeKey key;
   key.kind = collider.shape();
