@@ -83,6 +83,8 @@ std::unique_ptr<SceneServices> SetUpSceneServices(Scene& scene, SceneDevices dev
 
 int StartFirstScene(SceneLoader& loader, PreferenceStore& preferences, const Options& options,
                     std::ostream& err) {
+  // A run starts from the first wave, whatever an earlier run in this process reached.
+  GameManager::wave = 1;
   std::string first = options.scene;
   if (first.empty()) {
     const std::string* listed = loader.buildList().NameAt(0);
