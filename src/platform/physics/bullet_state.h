@@ -49,8 +49,6 @@ struct WorldFrame {
 };
 /// The object's world pose, worked out from the root down.
 Pose WorldPose(const Transform& transform);
-/// WorldPose(transform).scale.
-Vector3 WorldScale(const Transform& transform);
 
 /// The world poses of the objects one sync asks about, each worked out once from its
 /// parent's: a zombie's limbs share their hips and chest. Equal, bit for bit, to WorldPose.

@@ -50,11 +50,6 @@ Pose WorldPose(const Transform& transform) {
   return FrameOf(transform).pose;
 }
 
-Vector3 WorldScale(const Transform& transform) {
-  const SceneObject* parent = transform.parentObject();
-  return parent ? WorldScale(parent->transform) * transform.localScale : transform.localScale;
-}
-
 const WorldFrame& PoseMemo::WorkOut(const SceneObject& object) {
   // The parent first: working it out may grow the list.
   const SceneObject* parent = object.transform.parentObject();
